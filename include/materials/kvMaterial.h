@@ -1,0 +1,56 @@
+#ifndef KVMATERIALS_KVMATERIAL_H
+#define KVMATERIALS_KVMATERIAL_H
+
+#include <string>
+
+#include "materials/kvMaterialsExport.h"
+#include "space/kvSpace.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+
+using Space::matrix2d;
+using Space::vec3d;
+
+// The abstract material, through which a host holds, copies, compares, orders and describes
+// materials of every kind. Holds no data.
+//
+// Rules every kind follows:
+// - operator== is true only for two objects of the same kind (or a host class derived from
+//   it) whose values are all equal within kvSpaceBase::m_accuracy, read at each test.
+// - operator< is exact and a strict weak order on NaN-free values: within a kind it goes
+//   value by value in the kind's order, the first value that differs deciding (a NaN decides
+//   as "not less" both ways); across kinds the readable class names decide, byte by byte,
+//   "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order" lowest.
+// - Description() is one line: the kind's prefix, its numbers, ")". Numbers are written as a
+//   default std::ostream writes them in the classic locale, whatever the global locale.
+// - Nothing throws but exhausted memory; no argument is checked.
+// - Const operations may run concurrently on the same objects; assignment and destruction
+//   need exclusive access.
+//
+// The virtual operations keep the order below in every class; hosts are compiled against it.
+class KVMATERIALS_EXPORT kvMaterial {
+ public:
+  kvMaterial();
+  kvMaterial(const kvMaterial& other);
+  virtual ~kvMaterial();
+
+  // Copies nothing and returns *this, whatever the kinds of the two objects. No class of the
+  // library overrides it.
+  virtual kvMaterial& operator=(const kvMaterial& other);
+  // A new object of the actual class, copied from *this, owned by the caller.
+  virtual kvMaterial* Clone() const = 0;
+  virtual bool operator==(const kvMaterial& other) const = 0;
+  virtual bool operator<(const kvMaterial& other) const = 0;
+  virtual std::string Description() const = 0;
+
+  // The negation of operator== of the actual class of *this.
+  bool operator!=(const kvMaterial& other) const;
+};
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar
+
+#endif  // KVMATERIALS_KVMATERIAL_H

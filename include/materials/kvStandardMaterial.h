@@ -1,0 +1,52 @@
+#ifndef KVMATERIALS_KVSTANDARDMATERIAL_H
+#define KVMATERIALS_KVSTANDARDMATERIAL_H
+
+#include "materials/kvMaterial.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+
+// The abstract base of the kinds that carry density, damping and alpha coefficient (the
+// continuum kinds and the spring to ground). Any double is stored unchanged.
+//
+// Assignment works at three levels: through kvMaterial& nothing is copied; through
+// kvStandardMaterial& the virtual assignment below copies these three values and nothing
+// else, even between two objects of the same richer kind; a kind's own assignment copies all
+// of its values.
+class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
+ public:
+  kvStandardMaterial();
+  kvStandardMaterial(const double& density, const double& damp, const double& alpha);
+  kvStandardMaterial(const kvStandardMaterial& other);
+  ~kvStandardMaterial() override;
+
+  using kvMaterial::operator=;
+  using kvMaterial::operator==;
+  using kvMaterial::operator<;
+
+  // Copies density, damping and alpha; assigning an object to itself changes nothing.
+  virtual kvStandardMaterial& operator=(const kvStandardMaterial& other);
+
+  const double& Density() const { return m_density; }
+  const double& Damp() const { return m_damp; }
+  const double& Alpha() const { return m_alpha; }
+
+  // Compare the three standard values only, whatever the kinds: density, damping, alpha,
+  // each within the accuracy. Two whole materials are compared through kvMaterial&.
+  bool operator==(const kvStandardMaterial& other) const;
+  // Exact order over density, then alpha, then damping: alpha is ordered before damping,
+  // unlike the order of the fields.
+  bool operator<(const kvStandardMaterial& other) const;
+
+ private:
+  double m_density;
+  double m_damp;
+  double m_alpha;
+};
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar
+
+#endif  // KVMATERIALS_KVSTANDARDMATERIAL_H

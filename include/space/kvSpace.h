@@ -1,0 +1,104 @@
+#ifndef KVSPACE_KVSPACE_H
+#define KVSPACE_KVSPACE_H
+
+// The small geometry library the materials rely on: a vector of three doubles, the one
+// process-wide accuracy, equality within it, and a fixed-size matrix.
+
+#include <atomic>
+#include <cstddef>
+
+#include "space/kvSpaceExport.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Space {
+
+// A double that any thread may read or write at any time: reads and writes are relaxed
+// atomic operations, so a write takes effect for every later read, in every thread, with no
+// data race. Written and read as a plain double:
+//   kvSpaceBase::m_accuracy = 1e-6;
+//   double acc = kvSpaceBase::m_accuracy;
+class kvAccuracy {
+ public:
+  constexpr explicit kvAccuracy(double value) noexcept : m_value(value) {}
+  kvAccuracy(const kvAccuracy&) = delete;
+
+  kvAccuracy& operator=(double value) noexcept {
+    m_value.store(value, std::memory_order_relaxed);
+    return *this;
+  }
+  kvAccuracy& operator=(const kvAccuracy& other) noexcept {
+    return *this = static_cast<double>(other);
+  }
+  operator double() const noexcept { return m_value.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<double> m_value;
+};
+
+class KVSPACE_EXPORT kvSpaceBase {
+ public:
+  // The absolute tolerance of every equality test of the geometry and material libraries,
+  // read anew at each test and never copied. Starts as 1e-6; hosts whose units make that too
+  // coarse or too fine set their own. A value of 0 or below makes no two values equal.
+  static kvAccuracy m_accuracy;
+};
+
+// Equality of two numbers within the accuracy: true iff a - b < acc and b - a < acc, both
+// strictly, acc being kvSpaceBase::m_accuracy at the call. Values exactly acc apart, a NaN on
+// either side, and two infinities of the same sign (their difference is NaN) are not equal.
+inline bool isEqual(double a, double b) {
+  const double acc = kvSpaceBase::m_accuracy;
+  return a - b < acc && b - a < acc;
+}
+
+// A vector of three doubles. Comparisons are exact: != is true iff any component differs
+// (so a NaN component always differs); < is lexicographic on x, y, z, the first differing
+// component deciding (false when that component is NaN on either side).
+struct vec3d {
+  double x;
+  double y;
+  double z;
+
+  vec3d() : x(0.0), y(0.0), z(0.0) {}
+  vec3d(double x, double y, double z) : x(x), y(y), z(z) {}
+
+  bool operator==(const vec3d& other) const { return !(*this != other); }
+  bool operator!=(const vec3d& other) const { return x != other.x || y != other.y || z != other.z; }
+  bool operator<(const vec3d& other) const {
+    if (x != other.x) return x < other.x;
+    if (y != other.y) return y < other.y;
+    return z < other.z;
+  }
+};
+
+// Component-wise equality within the accuracy, x first.
+inline bool isEqual(const vec3d& a, const vec3d& b) {
+  return isEqual(a.x, b.x) && isEqual(a.y, b.y) && isEqual(a.z, b.z);
+}
+
+// An R x C matrix of T, stored row-major: element (r, c), 0-based, is the (C * r + c)-th
+// value. Default construction sets every element to T() (0.0 for doubles). Indices are not
+// checked: r < R and c < C is the caller's to keep.
+template <std::size_t R, std::size_t C, class T>
+class matrix2d {
+ public:
+  matrix2d() : m_data() {}
+
+  T& operator()(std::size_t r, std::size_t c) { return m_data[r * C + c]; }
+  const T& operator()(std::size_t r, std::size_t c) const { return m_data[r * C + c]; }
+
+  static std::size_t rows() { return R; }
+  static std::size_t cols() { return C; }
+  T* data() { return m_data; }
+  const T* data() const { return m_data; }
+
+ private:
+  T m_data[R * C];
+};
+
+}  // namespace Space
+}  // namespace Kivo
+}  // namespace Nelvar
+
+#endif  // KVSPACE_KVSPACE_H

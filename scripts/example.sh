@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the libraries and runs the example host program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh build
+cmake -S . -B build/example -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DKVMATERIALS_BUILD_TESTS=OFF -DKVMATERIALS_BUILD_EXAMPLES=ON
+cmake --build build/example --target kvMaterialsExample
+./build/example/examples/kvMaterialsExample

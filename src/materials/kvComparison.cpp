@@ -1,0 +1,64 @@
+#include "kvComparison.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "materials/kvMaterialElastic.h"
+
+namespace Nelvar::Kivo::Materials::detail {
+namespace {
+
+struct LibraryKind {
+  const std::type_info* type;
+  std::string_view name;
+};
+
+// The library's kinds with their readable names, sorted by name: for two of them the
+// positions order exactly as the names do, and no name has to be built.
+constexpr LibraryKind kLibraryKinds[] = {
+    {&typeid(kvMaterialElastic), "class Nelvar::Kivo::Materials::kvMaterialElastic"},
+};
+
+const LibraryKind* FindLibraryKind(const std::type_info& type) {
+  for (const LibraryKind& kind : kLibraryKinds) {
+    if (kind.type == &type) return &kind;
+  }
+  return nullptr;
+}
+
+// "class " and the demangled name of a class the library does not know.
+std::string DemangledName(const std::type_info& type) {
+  const char* mangled = type.name();
+  if (*mangled == '*') ++mangled;  // marks a name compared by address
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  if (status == -1) throw std::bad_alloc();
+  return std::string("class ") + (status == 0 ? demangled.get() : mangled);
+}
+
+}  // namespace
+
+bool IsLibraryKind(const std::type_info& type) {
+  return FindLibraryKind(type) != nullptr;
+}
+
+bool KindLess(const kvMaterial& a, const kvMaterial& b) {
+  const std::type_info& typeA = typeid(a);
+  const std::type_info& typeB = typeid(b);
+  const LibraryKind* kindA = FindLibraryKind(typeA);
+  const LibraryKind* kindB = FindLibraryKind(typeB);
+  if (kindA != nullptr && kindB != nullptr) return kindA < kindB;
+
+  const std::string nameA = kindA != nullptr ? std::string(kindA->name) : DemangledName(typeA);
+  if (kindB != nullptr) return std::string_view(nameA) < kindB->name;
+  return nameA < DemangledName(typeB);
+}
+
+}  // namespace Nelvar::Kivo::Materials::detail

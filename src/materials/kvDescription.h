@@ -1,0 +1,86 @@
+#ifndef KVMATERIALS_SRC_KVDESCRIPTION_H
+#define KVMATERIALS_SRC_KVDESCRIPTION_H
+
+// The description text every kind writes, written once. Internal to the library.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "materials/kvMaterial.h"
+
+namespace Nelvar::Kivo::Materials::detail {
+
+// A run of doubles written one after another, such as a kind's term array.
+struct Terms {
+  const double* values;
+  std::size_t count;
+};
+
+// Builds one description: the prefix, the numbers, ")". Numbers are written exactly as a new
+// std::ostringstream with default settings writes them in the classic locale: doubles in
+// general notation with six significant digits ("0.333333", "1e-05", "-0", "inf", "-nan"),
+// integers in decimal. No locale is consulted, so a host's global locale cannot put a
+// decimal comma or digit grouping into the text. The separator ", " stands either between
+// two numbers or after every number, as the kind's text requires.
+//
+// The text is written into a buffer on the stack, large enough for every kind of fixed size,
+// and then copied into the one string returned; longer texts are written straight into the
+// string. Either way the text costs one allocation.
+class DescriptionText {
+ public:
+  enum Separators { kBetween, kAfterEach };
+
+  DescriptionText(std::string_view prefix, std::size_t numbers, Separators separators);
+  DescriptionText(const DescriptionText&) = delete;
+  DescriptionText& operator=(const DescriptionText&) = delete;
+
+  DescriptionText& operator<<(double value);
+  DescriptionText& operator<<(long value);
+  DescriptionText& operator<<(const vec3d& v);  // x, y, z
+  DescriptionText& operator<<(const Terms& terms);
+
+  // The text with ")" appended. Call once, last.
+  std::string Close();
+
+ private:
+  // Room for any one number with its separator: "-1.23457e-308", "-9223372036854775808".
+  static constexpr std::size_t kMaxItem = 24;
+  static constexpr std::size_t kStackSize = 2048;
+
+  void BeginItem();
+  void EndItem();
+
+  Separators m_separators;
+  bool m_first = true;
+  char* m_pos;
+  char* m_end;
+  std::string m_heap;
+  char m_stack[kStackSize];
+};
+
+inline constexpr std::size_t NumbersIn(double) {
+  return 1;
+}
+inline constexpr std::size_t NumbersIn(long) {
+  return 1;
+}
+inline constexpr std::size_t NumbersIn(const vec3d&) {
+  return 3;
+}
+inline constexpr std::size_t NumbersIn(const Terms& terms) {
+  return terms.count;
+}
+
+// The whole text of a kind whose items are known at once.
+template <class... Items>
+std::string Describe(std::string_view prefix, DescriptionText::Separators separators,
+                     const Items&... items) {
+  DescriptionText text(prefix, (NumbersIn(items) + ... + 0), separators);
+  (text << ... << items);
+  return text.Close();
+}
+
+}  // namespace Nelvar::Kivo::Materials::detail
+
+#endif  // KVMATERIALS_SRC_KVDESCRIPTION_H

@@ -1,0 +1,70 @@
+#include "materials/kvMaterialElastic.h"
+
+#include <tuple>
+
+#include "kvComparison.h"
+#include "kvDescription.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+namespace {
+
+// Compared within the accuracy and ordered exactly in this order, before the standard values.
+std::tuple<const double&, const double&, const long&, const double&> OwnValues(
+    const kvMaterialElastic& m) {
+  return std::tie(m.Young(), m.Poisson(), m.Iyld(), m.GetYield());
+}
+
+}  // namespace
+
+kvMaterialElastic::kvMaterialElastic() : m_young(0.0), m_poisson(0.0), m_iyld(0), m_yield(0.0) {}
+
+kvMaterialElastic::kvMaterialElastic(const double& density, const double& damp, const double& alpha,
+                                     const double& young, const double& poisson, const long& iyld,
+                                     const double& yield)
+    : kvStandardMaterial(density, damp, alpha),
+      m_young(young),
+      m_poisson(poisson),
+      m_iyld(iyld),
+      m_yield(yield) {}
+
+kvMaterialElastic::kvMaterialElastic(const kvMaterialElastic& other) = default;
+
+kvMaterialElastic::~kvMaterialElastic() = default;
+
+kvMaterialElastic& kvMaterialElastic::operator=(const kvMaterialElastic& other) {
+  if (this != &other) {
+    kvStandardMaterial::operator=(other);
+    m_young = other.m_young;
+    m_poisson = other.m_poisson;
+    m_iyld = other.m_iyld;
+    m_yield = other.m_yield;
+  }
+  return *this;
+}
+
+kvMaterialElastic* kvMaterialElastic::Clone() const {
+  return new kvMaterialElastic(*this);
+}
+
+bool kvMaterialElastic::operator==(const kvMaterial& other) const {
+  const kvMaterialElastic* o = detail::SameKind<kvMaterialElastic>(other);
+  return o != nullptr && detail::EqualWithinAccuracy(OwnValues(*this), OwnValues(*o)) &&
+         detail::StandardEqual(*this, *o);
+}
+
+bool kvMaterialElastic::operator<(const kvMaterial& other) const {
+  const kvMaterialElastic* o = detail::SameKind<kvMaterialElastic>(other);
+  if (o == nullptr) return detail::KindLess(*this, other);
+  return detail::FieldOrder().By(OwnValues(*this), OwnValues(*o)).ByStandard(*this, *o).Less();
+}
+
+std::string kvMaterialElastic::Description() const {
+  return detail::Describe("MaterialElastic(", detail::DescriptionText::kBetween, Density(), Damp(),
+                          Alpha(), Young(), Poisson(), Iyld(), GetYield());
+}
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar

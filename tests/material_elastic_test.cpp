@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "materials/kvMaterialElastic.h"
+#include "test_support.h"
+
+using kvtest::kNaN;
+using kvtest::ScopedAccuracy;
+using Nelvar::Kivo::Materials::kvMaterialElastic;
+
+TEST(MaterialElastic_Construction, KeepsEveryValue) {
+  const kvMaterialElastic m(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355);
+  EXPECT_EQ(7.85, m.Density());
+  EXPECT_EQ(0.05, m.Damp());
+  EXPECT_EQ(0.5, m.Alpha());
+  EXPECT_EQ(210, m.Young());
+  EXPECT_EQ(0.3, m.Poisson());
+  EXPECT_EQ(1, m.Iyld());
+  EXPECT_EQ(0.355, m.GetYield());
+  const kvMaterialElastic copy(m);
+  EXPECT_EQ(&copy.Young(), &copy.Young());
+  EXPECT_NE(&m.Young(), &copy.Young());
+  EXPECT_EQ(m.Description(), copy.Description());
+}
+
+TEST(MaterialElastic_Description, DefaultAndWorkedExample) {
+  EXPECT_EQ("MaterialElastic(0, 0, 0, 0, 0, 0, 0)", kvMaterialElastic().Description());
+  EXPECT_EQ("MaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)",
+            kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355).Description());
+  EXPECT_EQ("MaterialElastic(-1, 0, 0, 0, 0, -2147483648, 0)",
+            kvMaterialElastic(-1, 0, 0, 0, 0, -2147483647L - 1, 0).Description());
+}
+
+TEST(MaterialElastic_Iyld, WithinAccuracyForEqualityExactForOrder) {
+  const kvMaterialElastic one(1, 0, 0, 210, 0.3, 1, 0.355);
+  const kvMaterialElastic two(1, 0, 0, 210, 0.3, 2, 0.355);
+  {
+    ScopedAccuracy accuracy(0.5);
+    EXPECT_FALSE(one == two);
+    EXPECT_TRUE(one < two);
+    EXPECT_FALSE(two < one);
+  }
+  {
+    ScopedAccuracy accuracy(2.0);
+    EXPECT_TRUE(one == two);
+    EXPECT_TRUE(one < two);
+    EXPECT_FALSE(two < one);
+  }
+}
+
+TEST(MaterialElastic_Order, YoungDecidesBeforeEverythingElse) {
+  const kvMaterialElastic smallYoung(9, 9, 9, 100, 0.4, 9, 9);
+  const kvMaterialElastic largeYoung(1, 1, 1, 200, 0.1, 0, 1);
+  EXPECT_TRUE(smallYoung < largeYoung);
+  EXPECT_FALSE(largeYoung < smallYoung);
+}
+
+TEST(MaterialElastic_Order, NaNPoissonStopsTheComparison) {
+  const kvMaterialElastic a(1, 0, 0, 210, kNaN, 1, 0.1);
+  const kvMaterialElastic b(2, 0, 0, 210, 0.3, 2, 0.2);
+  EXPECT_FALSE(a == b);
+  EXPECT_FALSE(a == a);
+  EXPECT_FALSE(a < b);
+  EXPECT_FALSE(b < a);
+}
