@@ -4,7 +4,13 @@
 // Every public header of the material library.
 
 #include "materials/kvMaterial.h"
+#include "materials/kvMaterialAnisotropic2d1order.h"
+#include "materials/kvMaterialAnisotropic2d2order.h"
 #include "materials/kvMaterialElastic.h"
+#include "materials/kvMaterialGeneralSpring.h"
+#include "materials/kvMaterialIsotropicShear.h"
+#include "materials/kvMaterialMass.h"
+#include "materials/kvMaterialSpringToGround.h"
 #include "materials/kvStandardMaterial.h"
 
 #endif  // KVMATERIALS_KVMATERIALS_H

@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "materials/kvMaterialAnisotropic2d1order.h"
+#include "materials/kvMaterialAnisotropic2d2order.h"
 #include "materials/kvMaterialElastic.h"
+#include "materials/kvMaterialGeneralSpring.h"
+#include "materials/kvMaterialIsotropicShear.h"
+#include "materials/kvMaterialMass.h"
+#include "materials/kvMaterialSpringToGround.h"
 
 namespace Nelvar::Kivo::Materials::detail {
 namespace {
@@ -22,7 +28,15 @@ struct LibraryKind {
 // The library's kinds with their readable names, sorted by name: for two of them the
 // positions order exactly as the names do, and no name has to be built.
 constexpr LibraryKind kLibraryKinds[] = {
+    {&typeid(kvMaterialAnisotropic2d1order),
+     "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order"},
+    {&typeid(kvMaterialAnisotropic2d2order),
+     "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order"},
     {&typeid(kvMaterialElastic), "class Nelvar::Kivo::Materials::kvMaterialElastic"},
+    {&typeid(kvMaterialGeneralSpring), "class Nelvar::Kivo::Materials::kvMaterialGeneralSpring"},
+    {&typeid(kvMaterialIsotropicShear), "class Nelvar::Kivo::Materials::kvMaterialIsotropicShear"},
+    {&typeid(kvMaterialMass), "class Nelvar::Kivo::Materials::kvMaterialMass"},
+    {&typeid(kvMaterialSpringToGround), "class Nelvar::Kivo::Materials::kvMaterialSpringToGround"},
 };
 
 const LibraryKind* FindLibraryKind(const std::type_info& type) {

@@ -87,6 +87,7 @@ class FieldOrder {
   }
 
   bool Less() const { return m_state == State::kLess; }
+  bool Tied() const { return m_state == State::kTied; }
 
  private:
   enum class State : unsigned char { kTied, kLess, kNotLess };

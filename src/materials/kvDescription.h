@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "materials/kvMaterial.h"
 
@@ -39,6 +40,12 @@ class DescriptionText {
   DescriptionText& operator<<(long value);
   DescriptionText& operator<<(const vec3d& v);  // x, y, z
   DescriptionText& operator<<(const Terms& terms);
+  // Values of a kind listed with std::tie, in list order.
+  template <class... T>
+  DescriptionText& operator<<(const std::tuple<const T&...>& values) {
+    std::apply([this](const T&... v) { (*this << ... << v); }, values);
+    return *this;
+  }
 
   // The text with ")" appended. Call once, last.
   std::string Close();
@@ -70,6 +77,11 @@ inline constexpr std::size_t NumbersIn(const vec3d&) {
 }
 inline constexpr std::size_t NumbersIn(const Terms& terms) {
   return terms.count;
+}
+
+template <class... T>
+constexpr std::size_t NumbersIn(const std::tuple<const T&...>& values) {
+  return std::apply([](const T&... v) { return (NumbersIn(v) + ... + 0); }, values);
 }
 
 // The whole text of a kind whose items are known at once.

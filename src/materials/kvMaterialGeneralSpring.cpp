@@ -1,0 +1,70 @@
+#include "materials/kvMaterialGeneralSpring.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "kvComparison.h"
+#include "kvDescription.h"
+#include "kvTerms.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+namespace {
+
+// Compared within the accuracy and ordered exactly in this order, before the terms.
+std::tuple<const long&, const long&, const long&> OwnValues(const kvMaterialGeneralSpring& m) {
+  return std::tie(m.Matknd(), m.Ndof1(), m.Ndof2());
+}
+
+}  // namespace
+
+kvMaterialGeneralSpring::kvMaterialGeneralSpring() : m_matknd(0), m_ndof1(0), m_ndof2(0), m_k() {}
+
+kvMaterialGeneralSpring::kvMaterialGeneralSpring(const long& matknd, const long& ndof1,
+                                                 const long& ndof2, const double* const k)
+    : m_matknd(matknd), m_ndof1(ndof1), m_ndof2(ndof2), m_k() {
+  detail::CopyTerms(m_k, k);
+}
+
+kvMaterialGeneralSpring::kvMaterialGeneralSpring(const kvMaterialGeneralSpring& other) = default;
+
+kvMaterialGeneralSpring::~kvMaterialGeneralSpring() = default;
+
+kvMaterialGeneralSpring& kvMaterialGeneralSpring::operator=(const kvMaterialGeneralSpring& other) {
+  if (this != &other) {
+    m_matknd = other.m_matknd;
+    m_ndof1 = other.m_ndof1;
+    m_ndof2 = other.m_ndof2;
+    detail::CopyTerms(m_k, other.m_k);
+  }
+  return *this;
+}
+
+kvMaterialGeneralSpring* kvMaterialGeneralSpring::Clone() const {
+  return new kvMaterialGeneralSpring(*this);
+}
+
+bool kvMaterialGeneralSpring::operator==(const kvMaterial& other) const {
+  const kvMaterialGeneralSpring* o = detail::SameKind<kvMaterialGeneralSpring>(other);
+  return o != nullptr && detail::EqualWithinAccuracy(OwnValues(*this), OwnValues(*o)) &&
+         detail::ArraysEqualWithinAccuracy(m_k, o->m_k, kTermCount);
+}
+
+bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {
+  const kvMaterialGeneralSpring* o = detail::SameKind<kvMaterialGeneralSpring>(other);
+  if (o == nullptr) return detail::KindLess(*this, other);
+  return detail::FieldOrder()
+      .By(OwnValues(*this), OwnValues(*o))
+      .ByArrays(m_k, o->m_k, kTermCount)
+      .Less();
+}
+
+std::string kvMaterialGeneralSpring::Description() const {
+  return detail::Describe("MaterialGeneralSpring(", detail::DescriptionText::kAfterEach,
+                          OwnValues(*this), detail::Terms{m_k, kTermCount});
+}
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar
