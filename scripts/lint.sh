@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Static checks of the libraries: formatting, clang-tidy (.clang-tidy) and cppcheck. Fails on
+# any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh build test lint
+build=build/lint
+cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DKVMATERIALS_BUILD_TESTS=OFF -DKVMATERIALS_BUILD_EXAMPLES=OFF >/dev/null
+
+sources=$(git ls-files 'include/*.h' 'src/*.h' 'src/*.cpp')
+clang-format --dry-run --Werror $sources
+clang-tidy -p "$build" --quiet $(git ls-files 'src/*.cpp')
+cppcheck --enable=warning,performance,portability --std=c++17 --inline-suppr --error-exitcode=1 \
+  --quiet -Iinclude src/
+echo "lint: clean"
