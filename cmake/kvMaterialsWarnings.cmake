@@ -12,7 +12,8 @@ endfunction()
 # Hidden visibility keeps the internal helpers out; the version script also keeps out what
 # inline standard-library code would otherwise export. With the ABI check on, the library
 # carries debug information in every build type (code generation is unchanged), because the
-# check reads the types from it.
+# check reads the types from it; clang writes it as DWARF 4, whose variable locations
+# libabigail reads (it misses the exported variables in clang's DWARF 5).
 function(kv_limit_exports target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
@@ -23,7 +24,7 @@ function(kv_limit_exports target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
   endif()
   if(KVMATERIALS_ABI_CHECK)
-    target_compile_options(${target} PRIVATE -g)
+    target_compile_options(${target} PRIVATE -g $<$<CXX_COMPILER_ID:Clang>:-gdwarf-4>)
   endif()
 endfunction()
 

@@ -67,10 +67,11 @@ int main() {
 
   for (std::size_t i = 0; i < all.size(); ++i) {
     const kvMaterial& m = *all[i];
-    const std::unique_ptr<kvMaterial> clone(m.Clone());
-    Check(typeid(*clone) == typeid(m), std::string("clone keeps the kind: ") + prefixes[i]);
+    const std::unique_ptr<kvMaterial> owned(m.Clone());
+    const kvMaterial& clone = *owned;
+    Check(typeid(clone) == typeid(m), std::string("clone keeps the kind: ") + prefixes[i]);
     Check(StartsWith(m.Description(), prefixes[i]), "description prefix: " + m.Description());
-    Check(m == *clone, "equal to its clone: " + m.Description());
+    Check(m == clone, "equal to its clone: " + m.Description());
     for (std::size_t j = 0; j < all.size(); ++j) {
       if (i == j) continue;
       Check((m < *all[j]) == (i < j), "kind order: " + m.Description());
@@ -85,8 +86,9 @@ int main() {
   Check(dynamic_cast<const kvStandardMaterial*>(&hostAsBase) != nullptr,
         "dynamic_cast to kvStandardMaterial");
   Check(elastic == host && host == elastic, "host class compared by values with its kind");
-  const std::unique_ptr<kvMaterial> hostClone(hostAsBase.Clone());
-  Check(typeid(*hostClone) == typeid(HostElastic), "host clone keeps the host class");
+  const std::unique_ptr<kvMaterial> ownedHostClone(hostAsBase.Clone());
+  const kvMaterial& hostClone = *ownedHostClone;
+  Check(typeid(hostClone) == typeid(HostElastic), "host clone keeps the host class");
 
   const boost::shared_ptr<kvMaterial> converted =
       shear.CreateAnisotropicMaterialWithAxes(vec3d(0, 0, 1));
