@@ -1,20 +1,29 @@
-// A host program's typical road: construct materials, keep them through kvMaterial, clone,
-// compare with the materials already held, order and describe them.
+// A host program's typical road over all seven kinds: construct materials and keep them
+// through kvMaterial, clone them, convert an isotropic material with axial reduction into an
+// anisotropic one under shared ownership, compare it with the materials already held, sort a
+// mixed collection, describe, and expand a mass matrix.
 
 #include <algorithm>
+#include <iomanip>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <boost/shared_ptr.hpp>
 
 #include "materials/kvMaterials.h"
 
-using Nelvar::Kivo::Materials::kvMaterial;
-using Nelvar::Kivo::Materials::kvMaterialElastic;
+using namespace Nelvar::Kivo::Materials;
 using Nelvar::Kivo::Space::kvSpaceBase;
 
 namespace {
 
 typedef std::vector<std::unique_ptr<kvMaterial>> Materials;
+
+void Heading(const char* text) {
+  std::cout << "\n" << text << "\n";
+}
 
 // The held material equal to the candidate, or null.
 const kvMaterial* FindEqual(const Materials& held, const kvMaterial& candidate) {
@@ -24,44 +33,136 @@ const kvMaterial* FindEqual(const Materials& held, const kvMaterial& candidate) 
   return nullptr;
 }
 
+// A description cut to one screen line.
+std::string Short(const std::string& text) {
+  const std::size_t width = 88;
+  return text.size() <= width ? text : text.substr(0, width - 4) + " ...";
+}
+
+std::string Found(const kvMaterial* m) {
+  return m != nullptr ? m->Description() : std::string("none");
+}
+
+// The 12 x 12 stiffness of a two-node axial spring of stiffness k along x, as the 78 terms of
+// its upper triangle by rows.
+std::vector<double> AxialSpringTerms(double k) {
+  std::vector<double> terms;
+  for (int r = 0; r < 12; ++r) {
+    for (int c = r; c < 12; ++c) {
+      double value = 0.0;
+      if (r == c && (r == 0 || r == 6)) value = k;
+      if (r == 0 && c == 6) value = -k;
+      terms.push_back(value);
+    }
+  }
+  return terms;
+}
+
 }  // namespace
 
 int main() {
   kvSpaceBase::m_accuracy = 1e-6;
-  std::cout << "accuracy: " << static_cast<double>(kvSpaceBase::m_accuracy) << "\n\n";
+  std::cout << "shared accuracy: " << static_cast<double>(kvSpaceBase::m_accuracy) << "\n";
+
+  // 1. Construct one material of each kind; the host owns them and keeps them as kvMaterial.
+  // Steel-like plate from E = 91, nu = 0.3 with axial reduction 2: b = E / (1 - nu^2) = 100,
+  // d11 = d22 = b / 2 = 50, d21 = nu b / 2 = 15, d33 = b (1 - nu) / 2 = 35.
+  kvMaterialIsotropicShear plate(7.85, 0.02, 0.5, 91.0, 0.3, 2.0, false);
+  kvMaterialIsotropicShear layeredPlate(7.85, 0.02, 0.5, 91.0, 0.3, 2.0, true);
+
+  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record = {};
+  record.d11 = 50.0;
+  record.d21 = 15.0;
+  record.d22 = 50.0;
+  record.d33 = 35.0;
+  record.poisson1 = 0.3;
+  record.poisson2 = 0.3;
+  record.pairA1 = record.pairA2 = 0.5;   // alpha
+  record.pairB1 = record.pairB2 = 0.02;  // damping
+
+  kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes layer = {};
+  layer.param1 = 100.0;
+  layer.d11 = layer.d22 = 40.0;
+  layer.d21 = 12.0;
+  layer.d33 = layer.d44 = layer.d55 = 30.0;
+  layer.pairA1 = layer.pairA2 = 0.4;
+  layer.pairB1 = layer.pairB2 = 0.03;
+  const kvMaterialAnisotropic2d2order::LayerList layers(2, layer);
+
+  const std::vector<double> springTerms = AxialSpringTerms(1000.0);
+  double groundTerms[kvMaterialSpringToGround::kTermCount] = {};
+  groundTerms[0] = 50.0;   // (1,1) of the 6 x 6 triangle
+  groundTerms[6] = 50.0;   // (2,2)
+  groundTerms[11] = 80.0;  // (3,3)
 
   Materials held;
-  held.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
-  held.emplace_back(new kvMaterialElastic(2.70, 0.02, 0.4, 70, 0.33, 0, 0.095));
-  held.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 200, 0.3, 1, 0.250));
+  held.emplace_back(new kvMaterialMass(3, 2.5));
+  held.emplace_back(new kvMaterialSpringToGround(6, groundTerms));
+  held.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210.0, 0.3, 1, 0.355));
+  held.emplace_back(new kvMaterialGeneralSpring(1, 6, 6, springTerms.data()));
+  held.emplace_back(new kvMaterialAnisotropic2d2order(2.5, 2, vec3d(0, 1, 0), layers));
+  held.emplace_back(new kvMaterialIsotropicShear(plate));
+  held.emplace_back(new kvMaterialAnisotropic2d1order(7.85, vec3d(1, 0, 0), record));
+  held.emplace_back(new kvMaterialElastic(2.70, 0.02, 0.4, 70.0, 0.33, 0, 0.095));
 
-  std::cout << "held materials:\n";
+  Heading("1. held materials, each described by its one-line text:");
   for (const auto& m : held) std::cout << "  " << m->Description() << "\n";
 
-  // A clone is a new object of the same kind, equal to its source.
-  std::unique_ptr<kvMaterial> clone(held[0]->Clone());
-  std::cout << "\nclone of the first: " << clone->Description() << "\n"
-            << "  equal to its source: " << std::boolalpha << (*clone == *held[0]) << "\n";
+  // 2. Clone: a new object of the same kind, owned by the caller, equal to its source.
+  Heading("2. clones:");
+  for (const auto& m : held) {
+    const std::unique_ptr<kvMaterial> clone(m->Clone());
+    std::cout << "  " << std::boolalpha << (*clone == *m) << "  "
+              << clone->Description().substr(0, clone->Description().find('(')) << "\n";
+  }
 
-  // A new definition that differs from a held one by less than the accuracy is found.
-  const kvMaterialElastic candidate(7.85, 0.05, 0.5, 210 + 1e-9, 0.3, 1, 0.355);
+  // 3. Convert under shared ownership: the plate with axes (1, 0, 0), in both orders. The
+  // converted materials keep the plate's density, damping and alpha.
+  Heading("3. conversion of MaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2):");
+  const boost::shared_ptr<kvMaterial> converted =
+      plate.CreateAnisotropicMaterialWithAxes(vec3d(1, 0, 0));
+  const boost::shared_ptr<kvMaterial> convertedLayered =
+      layeredPlate.CreateAnisotropicMaterialWithAxes(vec3d(1, 0, 0));
+  const kvStandardMaterial& standard = dynamic_cast<const kvStandardMaterial&>(*converted);
+  std::cout << "  first order:  " << converted->Description() << "\n"
+            << "  second order: " << convertedLayered->Description() << "\n"
+            << "  damping " << standard.Damp() << " and alpha " << standard.Alpha()
+            << " kept from the plate (" << plate.Damp() << ", " << plate.Alpha() << ")\n";
+
+  // 4. Compare with the held materials: the conversion equals the anisotropic material
+  // already held (its record differs by rounding only, far below the accuracy).
+  Heading("4. comparison with the held materials:");
+  std::cout << "  converted equals:  " << Found(FindEqual(held, *converted)) << "\n";
+  const kvMaterialElastic candidate(7.85, 0.05, 0.5, 210.0 + 1e-9, 0.3, 1, 0.355);
   const kvMaterial* match = FindEqual(held, candidate);
-  std::cout << "\ncandidate " << candidate.Description() << "\n"
-            << "  equals a held material: " << (match ? match->Description() : "none") << "\n"
-            << "  yet ordered after it: " << (match && *match < candidate) << "\n";
+  std::cout << "  " << candidate.Description() << " with E 1e-9 larger equals:\n"
+            << "                     " << Found(match) << "\n"
+            << "  yet is ordered after it: " << (match != nullptr && *match < candidate) << "\n";
+  const kvMaterialElastic other(7.85, 0.05, 0.5, 210.0, 0.3, 2, 0.355);
+  std::cout << "  with yield indicator 2 equals: " << Found(FindEqual(held, other)) << "\n";
 
-  const kvMaterialElastic steel(7.85, 0.05, 0.5, 210, 0.3, 2, 0.355);
-  std::cout << "\n"
-            << steel.Description() << "\n"
-            << "  equals a held material: " << (FindEqual(held, steel) ? "yes" : "no") << "\n";
-
-  // Sorting by operator<: Young's modulus first, then Poisson's ratio, the yield values and
-  // the standard values.
+  // 5. Sort the mixed collection with operator<: the kinds first, in the order of their
+  // class names, then within a kind by values.
   std::sort(held.begin(), held.end(),
             [](const std::unique_ptr<kvMaterial>& a, const std::unique_ptr<kvMaterial>& b) {
               return *a < *b;
             });
-  std::cout << "\nsorted:\n";
-  for (const auto& m : held) std::cout << "  " << m->Description() << "\n";
+  Heading("5. sorted with operator< (kinds by class name, then values within a kind):");
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    std::cout << "  " << i + 1 << ". " << Short(held[i]->Description()) << "\n";
+  }
+
+  // 6. Expand a packed mass matrix of 3 degrees of freedom (upper triangle by rows:
+  // m11 m12 m13 / m22 m23 / m33) into the top-left block of a 6 x 6 matrix.
+  double packed[kvMaterialMass::kTermCount] = {4.0, 0.5, 0.0, 4.0, 0.5, 6.0};
+  kvMaterialMass mass(3, packed);
+  matrix2d<6, 6, double> full;
+  mass.GetFullMassMatrix(full);
+  Heading("6. packed mass 4 0.5 0 / 4 0.5 / 6 expanded (3 degrees of freedom):");
+  for (std::size_t r = 0; r < 3; ++r) {
+    std::cout << " ";
+    for (std::size_t c = 0; c < 3; ++c) std::cout << std::setw(6) << full(r, c);
+    std::cout << "\n";
+  }
   return 0;
 }

@@ -1,12 +1,14 @@
-// The kind order against classes a host derives itself, whose mangled names sort otherwise
-// than their readable names.
+// The kind order: across all of the library's kinds, and against classes a host derives
+// itself, whose mangled names sort otherwise than their readable names.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "materials/kvMaterialElastic.h"
+#include "materials/kvMaterials.h"
 #include "test_support.h"
 
 using kvtest::ReadableName;
@@ -39,6 +41,8 @@ class Zulu : public HostMaterial<Zulu> {};
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
+// Readable: between "...::kvMaterialElastic" and "...::kvMaterialGeneralSpring".
+class kvMaterialFoam : public HostMaterial<kvMaterialFoam> {};
 // Readable: "...::kvA" before "...::kvMaterialElastic"; mangled "3kvA" after "17kv...".
 class kvA : public HostMaterial<kvA> {};
 // Readable: after every library kind; mangled "11kvMaterialZ" before "17kvMaterialElastic".
@@ -103,4 +107,75 @@ TEST(KindOrder_HostClasses, DerivedFromAKindComparesByValuesWithIt) {
   const std::unique_ptr<kvMaterialElastic> clone(tuned.Clone());
   const kvMaterial& cloned = *clone;
   EXPECT_EQ(typeid(kvMaterialElastic), typeid(cloned));
+}
+
+namespace {
+
+using namespace Nelvar::Kivo::Materials;
+
+typedef std::vector<std::unique_ptr<kvMaterial>> Materials;
+
+// One object of each kind, in the kind order, lowest first: all values zero, or all large.
+Materials EveryKind(bool large) {
+  const double v = large ? 1e9 : 0.0;
+  const long n = large ? 6 : 0;
+  const double k78[kvMaterialGeneralSpring::kTermCount] = {v};
+  const double k21[kvMaterialSpringToGround::kTermCount] = {v};
+  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record1 = {};
+  record1.d11 = v;
+  kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes record2 = {};
+  record2.d11 = v;
+  const kvMaterialAnisotropic2d2order::LayerList layers(1, record2);
+
+  Materials m;
+  m.emplace_back(new kvMaterialAnisotropic2d1order(v, vec3d(v, v, v), record1));
+  m.emplace_back(new kvMaterialAnisotropic2d2order(v, 1, vec3d(v, v, v), layers));
+  m.emplace_back(new kvMaterialElastic(v, v, v, v, v, n, v));
+  m.emplace_back(new kvMaterialGeneralSpring(n, n, n, k78));
+  m.emplace_back(new kvMaterialIsotropicShear(v, v, v, v, 0.5, v, large));
+  m.emplace_back(new kvMaterialMass(n, v));
+  m.emplace_back(new kvMaterialSpringToGround(n, k21));
+  return m;
+}
+
+}  // namespace
+
+TEST(KindOrder_LibraryKinds, OrdersEveryPairByKindWhateverTheValues) {
+  ScopedAccuracy accuracy(1e-6);
+  const Materials small = EveryKind(false);
+  const Materials large = EveryKind(true);
+  ASSERT_EQ(7u, small.size());
+  for (std::size_t i = 0; i < small.size(); ++i) {
+    for (std::size_t j = 0; j < small.size(); ++j) {
+      SCOPED_TRACE(::testing::Message()
+                   << ReadableName(*small[i]) << " against " << ReadableName(*small[j]));
+      if (i == j) {
+        // The same kind: compared by values.
+        EXPECT_TRUE(*small[i] == *small[j]);
+        EXPECT_FALSE(*small[i] < *small[j]);
+        EXPECT_FALSE(*small[i] == *large[j]);
+        continue;
+      }
+      EXPECT_EQ(i < j, *small[i] < *large[j]);
+      EXPECT_EQ(i < j, *large[i] < *small[j]);
+      EXPECT_FALSE(*small[i] == *small[j]);
+      EXPECT_TRUE(*small[i] != *small[j]);
+      EXPECT_FALSE(*large[i] == *small[j]);
+    }
+  }
+}
+
+TEST(KindOrder_LibraryKinds, PlacesAHostClassAmongThemByItsReadableName) {
+  // "class Nelvar::Kivo::Materials::kvMaterialFoam" sorts after the first three kinds
+  // (...Anisotropic2d1order, ...Anisotropic2d2order, ...Elastic) and before the other four.
+  const std::size_t kindsBefore = 3;
+  const Materials kinds = EveryKind(false);
+  const kvMaterialFoam foam;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(ReadableName(*kinds[i]));
+    EXPECT_EQ(i < kindsBefore, *kinds[i] < foam);
+    EXPECT_EQ(i >= kindsBefore, foam < *kinds[i]);
+    EXPECT_FALSE(*kinds[i] == foam);
+    EXPECT_TRUE(*kinds[i] != foam);
+  }
 }

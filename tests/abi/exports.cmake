@@ -1,0 +1,33 @@
+# The dynamic symbols a library defines are its own classes' (members, static data, vtables,
+# type information) and Boost's visible sp_counted_base type information, nothing else: no
+# internal helper, no standard-library symbol. Arguments: -DNM=<nm> -DLIBRARY=<.so>
+execute_process(COMMAND "${NM}" -D -C --defined-only "${LIBRARY}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed (${rc}) on ${LIBRARY}:\n${err}")
+endif()
+string(REPLACE "\n" ";" symbols "${symbols}")
+set(own 0)
+set(stray)
+foreach(line IN LISTS symbols)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  # "<address> <type> <name>"
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  if(name MATCHES "Nelvar::Kivo::([A-Za-z]+::)*detail::")
+    list(APPEND stray "${line}")
+  elseif(name MATCHES "^((vtable|typeinfo|typeinfo name) for )?Nelvar::Kivo::(Materials|Space)::kv")
+    math(EXPR own "${own} + 1")
+  elseif(NOT name MATCHES "^typeinfo (name )?for boost::detail::sp_counted_base$")
+    list(APPEND stray "${line}")
+  endif()
+endforeach()
+if(stray)
+  list(JOIN stray "\n  " stray)
+  message(FATAL_ERROR "${LIBRARY} exports symbols outside its own classes:\n  ${stray}")
+endif()
+if(own EQUAL 0)
+  message(FATAL_ERROR "${LIBRARY} exports none of its classes")
+endif()
+message(STATUS "${LIBRARY}: ${own} exported symbols, all of the library's own classes")
