@@ -134,10 +134,11 @@ RC_GTEST_PROP(MaterialCopies, EqualTheirSourceAndDescribeAlike, ()) {
   shape.values = kvtest::kFiniteMeans;
   const Recipe recipe = *kvtest::genRecipe(shape, accuracy);
   const std::unique_ptr<kvMaterial> source = Build(recipe);
+  const kvMaterial& original = *source;
   const std::string description = source->Description();
 
   auto isLikeSource = [&](const kvMaterial& copy) {
-    RC_ASSERT(typeid(copy) == typeid(*source));
+    RC_ASSERT(typeid(copy) == typeid(original));
     RC_ASSERT(copy == *source);
     RC_ASSERT(*source == copy);
     RC_ASSERT(!(copy != *source));
