@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test binary of a build under valgrind memcheck; fails on any invalid access,
+# use of uninitialised memory or leak (definite, indirect or possible).
+#   bash scripts/valgrind.sh [build dir, default build/test]
+# The property tests run 200 cases each here unless RC_PARAMS says otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/test}
+export RC_PARAMS=${RC_PARAMS:-max_success=200}
+
+binaries=$(find "$build/tests" -maxdepth 1 -type f -executable -name '*Tests' | sort)
+[ -n "$binaries" ] || { echo "no test binaries under $build/tests" >&2; exit 1; }
+for binary in $binaries; do
+  echo "valgrind memcheck: $binary"
+  valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+    --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
+    --track-origins=yes -q "$binary" --gtest_brief=1
+done
