@@ -310,6 +310,16 @@ void PlainCloneBench(benchmark::State& state, const PlainOf<P>* source) {
   }
 }
 
+void PlainCloneDerivedBench(benchmark::State& state,
+                            const PlainOf<kvbench::PlainIsotropicShear>* s) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s);
+    PlainOf<kvbench::PlainIsotropicShear>* copy = kvbench::PlainCloneDerived(*s);
+    benchmark::DoNotOptimize(copy);
+    delete copy;
+  }
+}
+
 // ---- registration -----------------------------------------------------------------------
 
 std::vector<EqualPair>& Pairs() {
@@ -494,6 +504,9 @@ int main(int argc, char** argv) {
   RegisterKind<kvbench::PlainMass>(kKinds[5].name, Pairs()[5]);
   RegisterKind<kvbench::PlainSpringToGround>(kKinds[6].name, Pairs()[6]);
   RegisterCrossKind();
+  benchmark::RegisterBenchmark(
+      "Clone/IsotropicShear/plain+derivation", PlainCloneDerivedBench,
+      static_cast<const PlainOf<kvbench::PlainIsotropicShear>*>(Pairs()[4].a.plain.get()));
 
   for (const std::size_t n : {std::size_t{1000}, std::size_t{1000000}}) {
     benchmark::RegisterBenchmark(("Sort/" + std::to_string(n) + "/lib").c_str(), SortLib, n)

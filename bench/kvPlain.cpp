@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -220,6 +221,33 @@ template PlainOf<PlainGeneralSpring>* PlainClone(const PlainOf<PlainGeneralSprin
 template PlainOf<PlainIsotropicShear>* PlainClone(const PlainOf<PlainIsotropicShear>&);
 template PlainOf<PlainSpringToGround>* PlainClone(const PlainOf<PlainSpringToGround>&);
 template PlainOf<PlainMass>* PlainClone(const PlainOf<PlainMass>&);
+
+PlainOf<PlainIsotropicShear>* PlainCloneDerived(const PlainOf<PlainIsotropicShear>& source) {
+  PlainOf<PlainIsotropicShear>* copy = new PlainOf<PlainIsotropicShear>();
+  copy->kind = source.kind;
+  PlainIsotropicShear& c = copy->value;
+  const PlainIsotropicShear& s = source.value;
+  c.density = s.density;
+  c.damp = s.damp;
+  c.alpha = s.alpha;
+  c.secondOrder = s.secondOrder;
+  c.young = s.young;
+  c.poisson = s.poisson;
+  c.axialReduction = s.axialReduction;
+  const double nu = c.poisson;
+  const double q = 1.0 - nu * nu;
+  if (std::fabs(q) > 0.0) {
+    const double b = c.young / q;
+    const double z = 0.0 * b;
+    const double g = (b * (1.0 - nu)) * 0.5;
+    const double normal = b / c.axialReduction;
+    const double cross = (nu * b) / c.axialReduction;
+    const double record[12] = {normal, cross, normal,  z,       z,      g,
+                               nu,     nu,    c.alpha, c.alpha, c.damp, c.damp};
+    std::copy_n(record, 12, c.records);
+  }
+  return copy;
+}
 
 void PlainExpand(const double* packed, long n, double* full) {
   std::size_t position = 0;

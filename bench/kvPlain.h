@@ -102,6 +102,10 @@ bool PlainMixedLess(const PlainMixed* a, const PlainMixed* b);
 template <class P>
 PlainOf<P>* PlainClone(const PlainOf<P>& source);
 
+// new plus copy of the inputs, the records derived anew as the isotropic shear material's copy
+// does: the same arithmetic written out, first order.
+PlainOf<PlainIsotropicShear>* PlainCloneDerived(const PlainOf<PlainIsotropicShear>& source);
+
 // The 21 packed terms of a symmetric matrix of count n (at most 6) expanded into a row-major
 // 6 x 6 array, the top-left n x n block.
 void PlainExpand(const double* packed, long n, double* full);
