@@ -15,14 +15,16 @@ cmake --build "$build" --target kvMaterialsBench >/dev/null
 "$build/bench/kvMaterialsBench" --benchmark_repetitions="${REPETITIONS:-10}" \
   --benchmark_enable_random_interleaving=true --benchmark_min_time="${MIN_TIME:-0.1}" \
   --benchmark_report_aggregates_only=true \
-  --benchmark_out="$build/results.json" --benchmark_out_format=json "$@" >/dev/null
+  --benchmark_out="$build/results.json" --benchmark_out_format=json "$@" >/dev/null \
+  2>"$build/stderr.txt" || { cat "$build/stderr.txt" >&2; exit 1; }
 
 python3 - "$build/results.json" <<'EOF'
 import json, math, sys
 
 run = json.load(open(sys.argv[1]))
 median = {b["run_name"]: b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-          for b in run["benchmarks"] if b.get("aggregate_name") == "median"}
+          for b in run["benchmarks"]
+          if b.get("aggregate_name") == "median" or b.get("repetitions", 1) == 1}
 kinds = ["Anisotropic2d1order", "Anisotropic2d2order", "Elastic", "GeneralSpring",
          "IsotropicShear", "Mass", "SpringToGround"]
 
@@ -79,9 +81,9 @@ for name, lib, base, target in rows:
     print(f"| {name:<34} | {fmt(median[lib]):>10} | {side:<16} | {fmt(median[base]):>10} "
           f"| {ratio:6.2f} | {verdict:>7} |")
 for n in (1000, 1000000):
-    key = f"Sort/{n}/lib"
-    if key in median:
-        print(f"Sort of {n}: {median[key] / n:.1f} ns per element, "
-              f"{median[key] / (n * math.log2(n)):.2f} ns per n log2 n")
+    lib, plain = median.get(f"Sort/{n}/lib"), median.get(f"Sort/{n}/plain")
+    if lib and plain:
+        per = n * math.log2(n)
+        print(f"Sort of {n}: {lib / per:.2f} ns per n log2 n (plain {plain / per:.2f})")
 print(f"{missed} target(s) missed")
 EOF
