@@ -64,9 +64,9 @@ print(f"{run['context']['host_name']}: {run['context']['num_cpus']} CPUs at "
       f"{run['context']['mhz_per_cpu']} MHz, {run['context'].get('library_build_type', '')} "
       f"benchmark library; medians of {sys.argv[1]}")
 print()
-print(f"| {'Case':<34} | {'Library':>10} | {'Baseline':<16} | {'Baseline':>10} | {'Ratio':>6} "
+print(f"| {'Case':<38} | {'Library':>10} | {'Baseline':<16} | {'Baseline':>10} | {'Ratio':>6} "
       f"| {'Target':>7} |")
-print(f"|{'-' * 36}|{'-' * 12}|{'-' * 18}|{'-' * 12}|{'-' * 8}|{'-' * 9}|")
+print(f"|{'-' * 40}|{'-' * 12}|{'-' * 18}|{'-' * 12}|{'-' * 8}|{'-' * 9}|")
 missed = 0
 for name, lib, base, target in rows:
     if lib not in median or base not in median:
@@ -78,7 +78,7 @@ for name, lib, base, target in rows:
         ok = ratio <= target
         missed += not ok
         verdict = f"<= {target:<4}" + ("" if ok else " MISSED")
-    print(f"| {name:<34} | {fmt(median[lib]):>10} | {side:<16} | {fmt(median[base]):>10} "
+    print(f"| {name:<38} | {fmt(median[lib]):>10} | {side:<16} | {fmt(median[base]):>10} "
           f"| {ratio:6.2f} | {verdict:>7} |")
 for n in (1000, 1000000):
     lib, plain = median.get(f"Sort/{n}/lib"), median.get(f"Sort/{n}/plain")
