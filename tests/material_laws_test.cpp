@@ -190,7 +190,7 @@ RC_GTEST_PROP(MaterialDescription, IsOneLineOfClassicNumbersWhateverTheGlobalLoc
   RC_ASSERT(text.find('\n') == std::string::npos);
   RC_ASSERT(text.rfind(kvtest::PrefixOf(recipe.kind), 0) == 0);
   RC_ASSERT(!text.empty() && text.back() == ')');
-  RC_ASSERT(text == ExpectedDescription(recipe));
+  RC_ASSERT(text == ExpectedDescription(recipe, *m));
 }
 
 // The standard values, here at most DBL_MAX / 2 in magnitude: the anisotropic constructors

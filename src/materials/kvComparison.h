@@ -12,38 +12,44 @@
 #include "materials/kvMaterial.h"
 #include "materials/kvStandardMaterial.h"
 
+// The rules below are a few instructions each and run with the values of one kind at a time;
+// they are always inlined into the kind's comparison, so that it compiles to the code of a
+// comparison written out by hand.
+#define KV_RULE [[gnu::always_inline]] inline
+
 namespace Nelvar::Kivo::Materials::detail {
 
 // True iff a - b < acc and b - a < acc, acc being the shared accuracy read now.
-inline bool EqualWithinAccuracy(double a, double b) {
+KV_RULE bool EqualWithinAccuracy(double a, double b) {
   return Space::isEqual(a, b);
 }
 
 // Integers are compared as doubles.
-inline bool EqualWithinAccuracy(long a, long b) {
+KV_RULE bool EqualWithinAccuracy(long a, long b) {
   return EqualWithinAccuracy(static_cast<double>(a), static_cast<double>(b));
 }
 
-inline bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
+KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
   return Space::isEqual(a, b);
 }
 
 // Values of a kind, listed with std::tie, compared pairwise in list order; the first pair that
 // is not equal ends the test.
 template <class... T, std::size_t... I>
-bool EqualWithinAccuracy(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
-                         std::index_sequence<I...>) {
+KV_RULE bool EqualWithinAccuracy(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
+                                 std::index_sequence<I...>) {
   return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b)) && ...);
 }
 
 template <class... T>
-bool EqualWithinAccuracy(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b) {
+KV_RULE bool EqualWithinAccuracy(const std::tuple<const T&...>& a,
+                                 const std::tuple<const T&...>& b) {
   return EqualWithinAccuracy(a, b, std::index_sequence_for<T...>());
 }
 
 // a[i] against b[i] for i = 0 .. count - 1; the first pair that fails ends the test, later
 // elements are not read. True for count 0.
-inline bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigned count) {
+KV_RULE bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigned count) {
   for (unsigned i = 0; i < count; ++i) {
     if (!EqualWithinAccuracy(a[i], b[i])) return false;
   }
@@ -51,7 +57,7 @@ inline bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigned
 }
 
 // The standard values within the accuracy: density, damping, alpha.
-inline bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial& b) {
+KV_RULE bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial& b) {
   return EqualWithinAccuracy(std::tie(a.Density(), a.Damp(), a.Alpha()),
                              std::tie(b.Density(), b.Damp(), b.Alpha()));
 }
@@ -64,44 +70,47 @@ inline bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial&
 class FieldOrder {
  public:
   template <class T>
-  FieldOrder& By(const T& a, const T& b) {
+  KV_RULE FieldOrder& By(const T& a, const T& b) {
     if (m_state == State::kTied) Decides(a, b);
     return *this;
   }
 
   template <class... T>
-  FieldOrder& By(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b) {
+  KV_RULE FieldOrder& By(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b) {
     if (m_state == State::kTied) DecidesAny(a, b, std::index_sequence_for<T...>());
     return *this;
   }
 
-  FieldOrder& ByArrays(const double* a, const double* b, unsigned count) {
-    for (unsigned i = 0; i < count && m_state == State::kTied; ++i) Decides(a[i], b[i]);
+  KV_RULE FieldOrder& ByArrays(const double* a, const double* b, unsigned count) {
+    if (m_state != State::kTied) return *this;
+    unsigned i = 0;
+    while (i < count && !(a[i] != b[i])) ++i;  // the first pair that decides
+    if (i < count) Decides(a[i], b[i]);
     return *this;
   }
 
   // The standard values: density, then alpha, then damping (alpha before damping).
-  FieldOrder& ByStandard(const kvStandardMaterial& a, const kvStandardMaterial& b) {
+  KV_RULE FieldOrder& ByStandard(const kvStandardMaterial& a, const kvStandardMaterial& b) {
     return By(std::tie(a.Density(), a.Alpha(), a.Damp()),
               std::tie(b.Density(), b.Alpha(), b.Damp()));
   }
 
-  bool Less() const { return m_state == State::kLess; }
-  bool Tied() const { return m_state == State::kTied; }
+  KV_RULE bool Less() const { return m_state == State::kLess; }
+  KV_RULE bool Tied() const { return m_state == State::kTied; }
 
  private:
   enum class State : unsigned char { kTied, kLess, kNotLess };
 
   template <class T>
-  bool Decides(const T& a, const T& b) {
+  KV_RULE bool Decides(const T& a, const T& b) {
     if (!(a != b)) return false;
     m_state = a < b ? State::kLess : State::kNotLess;
     return true;
   }
 
   template <class... T, std::size_t... I>
-  void DecidesAny(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
-                  std::index_sequence<I...>) {
+  KV_RULE void DecidesAny(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
+                          std::index_sequence<I...>) {
     (Decides(std::get<I>(a), std::get<I>(b)) || ...);
   }
 
@@ -111,22 +120,59 @@ class FieldOrder {
 // Whether the type is one of the library's own kinds.
 bool IsLibraryKind(const std::type_info& type);
 
-// The same-kind test of kind K: other as a K when its actual class is K or derives from K,
-// else null. The library's kinds do not derive from one another, so the checked down-cast
-// is needed only for classes the host defines.
-template <class K>
-const K* SameKind(const kvMaterial& other) {
-  const std::type_info& type = typeid(other);
-  if (&type == &typeid(K)) return static_cast<const K*>(&other);
-  if (IsLibraryKind(type)) return nullptr;
-  return dynamic_cast<const K*>(&other);
-}
-
 // The kind order: whether the readable type name ("class " and the fully qualified class
 // name) of the actual class of a sorts before that of b, bytes compared as unsigned values,
 // a proper beginning sorting first.
 bool KindLess(const kvMaterial& a, const kvMaterial& b);
 
+// The same-kind test of kind K for a class other than K itself: other as a K when its actual
+// class derives from K, else null. The library's kinds do not derive from one another, so the
+// checked down-cast is needed only for classes the host defines.
+template <class K>
+const K* DerivedFromKind(const kvMaterial& other) {
+  if (IsLibraryKind(typeid(other))) return nullptr;
+  return dynamic_cast<const K*>(&other);
+}
+
+// operator== and operator< of kind K, given the kind's comparisons of two K objects. The
+// same-kind test passes at once when the other object's actual class is K; every other class
+// (another kind, a host class) is tested in a separate function, so that the common case costs
+// one comparison of two type addresses on top of the values. When the test fails, == is false
+// and < is the kind order.
+// Whether the actual class of other is K itself. Type information of an exported class is one
+// object in the process, so its address identifies the class.
+template <class K>
+KV_RULE bool IsExactly(const kvMaterial& other) {
+  return &typeid(other) == &typeid(K);
+}
+
+template <class K, bool (*EqualValues)(const K&, const K&)>
+[[gnu::noinline]] bool EqualOtherClass(const K& self, const kvMaterial& other) {
+  const K* o = DerivedFromKind<K>(other);
+  return o != nullptr && EqualValues(self, *o);
+}
+
+template <class K, bool (*EqualValues)(const K&, const K&)>
+bool Equal(const K& self, const kvMaterial& other) {
+  if (__builtin_expect(!IsExactly<K>(other), 0))
+    return EqualOtherClass<K, EqualValues>(self, other);
+  return EqualValues(self, static_cast<const K&>(other));
+}
+
+template <class K, bool (*LessValues)(const K&, const K&)>
+[[gnu::noinline]] bool LessOtherClass(const K& self, const kvMaterial& other) {
+  const K* o = DerivedFromKind<K>(other);
+  return o != nullptr ? LessValues(self, *o) : KindLess(self, other);
+}
+
+template <class K, bool (*LessValues)(const K&, const K&)>
+bool Less(const K& self, const kvMaterial& other) {
+  if (__builtin_expect(!IsExactly<K>(other), 0)) return LessOtherClass<K, LessValues>(self, other);
+  return LessValues(self, static_cast<const K&>(other));
+}
+
 }  // namespace Nelvar::Kivo::Materials::detail
+
+#undef KV_RULE
 
 #endif  // KVMATERIALS_SRC_KVCOMPARISON_H

@@ -34,6 +34,15 @@ auto DescribedValues(const kvMaterialAnisotropic2d1order& m) {
                   r.pairA1, r.pairB1, r.pairA2, r.pairB2);
 }
 
+bool EqualValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
+  return detail::EqualWithinAccuracy(EqualityValues(a), EqualityValues(b)) &&
+         detail::StandardEqual(a, b);
+}
+
+bool LessValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
+  return detail::FieldOrder().By(OrderValues(a), OrderValues(b)).ByStandard(a, b).Less();
+}
+
 }  // namespace
 
 kvMaterialAnisotropic2d1order::kvMaterialAnisotropic2d1order() : m_axes(), m_attributes() {}
@@ -66,15 +75,11 @@ kvMaterialAnisotropic2d1order* kvMaterialAnisotropic2d1order::Clone() const {
 }
 
 bool kvMaterialAnisotropic2d1order::operator==(const kvMaterial& other) const {
-  const kvMaterialAnisotropic2d1order* o = detail::SameKind<kvMaterialAnisotropic2d1order>(other);
-  return o != nullptr && detail::EqualWithinAccuracy(EqualityValues(*this), EqualityValues(*o)) &&
-         detail::StandardEqual(*this, *o);
+  return detail::Equal<kvMaterialAnisotropic2d1order, EqualValues>(*this, other);
 }
 
 bool kvMaterialAnisotropic2d1order::operator<(const kvMaterial& other) const {
-  const kvMaterialAnisotropic2d1order* o = detail::SameKind<kvMaterialAnisotropic2d1order>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder().By(OrderValues(*this), OrderValues(*o)).ByStandard(*this, *o).Less();
+  return detail::Less<kvMaterialAnisotropic2d1order, LessValues>(*this, other);
 }
 
 std::string kvMaterialAnisotropic2d1order::Description() const {

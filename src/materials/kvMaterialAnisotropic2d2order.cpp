@@ -55,6 +55,28 @@ std::size_t CommonLayers(const LayerList& a, const LayerList& b) {
   return std::min(a.size(), b.size());
 }
 
+bool EqualValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
+  if (a.NumLay() != b.NumLay() || !detail::EqualWithinAccuracy(a.Axes(), b.Axes())) return false;
+  const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
+  for (std::size_t i = 0; i < layers; ++i) {
+    if (!detail::EqualWithinAccuracy(LayerEqualityValues(a.Attributes()[i]),
+                                     LayerEqualityValues(b.Attributes()[i]))) {
+      return false;
+    }
+  }
+  return detail::StandardEqual(a, b);
+}
+
+bool LessValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
+  detail::FieldOrder order;
+  order.By(a.NumLay(), b.NumLay()).By(a.Axes(), b.Axes());
+  const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
+  for (std::size_t i = 0; i < layers && order.Tied(); ++i) {
+    order.By(LayerOrderValues(a.Attributes()[i]), LayerOrderValues(b.Attributes()[i]));
+  }
+  return order.ByStandard(a, b).Less();
+}
+
 }  // namespace
 
 kvMaterialAnisotropic2d2order::kvMaterialAnisotropic2d2order()
@@ -90,30 +112,11 @@ kvMaterialAnisotropic2d2order* kvMaterialAnisotropic2d2order::Clone() const {
 }
 
 bool kvMaterialAnisotropic2d2order::operator==(const kvMaterial& other) const {
-  const kvMaterialAnisotropic2d2order* o = detail::SameKind<kvMaterialAnisotropic2d2order>(other);
-  if (o == nullptr || m_numLay != o->m_numLay || !detail::EqualWithinAccuracy(m_axes, o->m_axes)) {
-    return false;
-  }
-  const std::size_t layers = CommonLayers(m_attributes, o->m_attributes);
-  for (std::size_t i = 0; i < layers; ++i) {
-    if (!detail::EqualWithinAccuracy(LayerEqualityValues(m_attributes[i]),
-                                     LayerEqualityValues(o->m_attributes[i]))) {
-      return false;
-    }
-  }
-  return detail::StandardEqual(*this, *o);
+  return detail::Equal<kvMaterialAnisotropic2d2order, EqualValues>(*this, other);
 }
 
 bool kvMaterialAnisotropic2d2order::operator<(const kvMaterial& other) const {
-  const kvMaterialAnisotropic2d2order* o = detail::SameKind<kvMaterialAnisotropic2d2order>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  detail::FieldOrder order;
-  order.By(m_numLay, o->m_numLay).By(m_axes, o->m_axes);
-  const std::size_t layers = CommonLayers(m_attributes, o->m_attributes);
-  for (std::size_t i = 0; i < layers && order.Tied(); ++i) {
-    order.By(LayerOrderValues(m_attributes[i]), LayerOrderValues(o->m_attributes[i]));
-  }
-  return order.ByStandard(*this, *o).Less();
+  return detail::Less<kvMaterialAnisotropic2d2order, LessValues>(*this, other);
 }
 
 std::string kvMaterialAnisotropic2d2order::Description() const {

@@ -16,6 +16,14 @@ std::tuple<const double&, const double&, const long&, const double&> OwnValues(
   return std::tie(m.Young(), m.Poisson(), m.Iyld(), m.GetYield());
 }
 
+bool EqualValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
+  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) && detail::StandardEqual(a, b);
+}
+
+bool LessValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
+  return detail::FieldOrder().By(OwnValues(a), OwnValues(b)).ByStandard(a, b).Less();
+}
+
 }  // namespace
 
 kvMaterialElastic::kvMaterialElastic() : m_young(0.0), m_poisson(0.0), m_iyld(0), m_yield(0.0) {}
@@ -49,15 +57,11 @@ kvMaterialElastic* kvMaterialElastic::Clone() const {
 }
 
 bool kvMaterialElastic::operator==(const kvMaterial& other) const {
-  const kvMaterialElastic* o = detail::SameKind<kvMaterialElastic>(other);
-  return o != nullptr && detail::EqualWithinAccuracy(OwnValues(*this), OwnValues(*o)) &&
-         detail::StandardEqual(*this, *o);
+  return detail::Equal<kvMaterialElastic, EqualValues>(*this, other);
 }
 
 bool kvMaterialElastic::operator<(const kvMaterial& other) const {
-  const kvMaterialElastic* o = detail::SameKind<kvMaterialElastic>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder().By(OwnValues(*this), OwnValues(*o)).ByStandard(*this, *o).Less();
+  return detail::Less<kvMaterialElastic, LessValues>(*this, other);
 }
 
 std::string kvMaterialElastic::Description() const {

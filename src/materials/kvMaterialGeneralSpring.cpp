@@ -17,6 +17,18 @@ std::tuple<const long&, const long&, const long&> OwnValues(const kvMaterialGene
   return std::tie(m.Matknd(), m.Ndof1(), m.Ndof2());
 }
 
+bool EqualValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
+  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) &&
+         detail::ArraysEqualWithinAccuracy(a.K(), b.K(), kvMaterialGeneralSpring::kTermCount);
+}
+
+bool LessValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
+  return detail::FieldOrder()
+      .By(OwnValues(a), OwnValues(b))
+      .ByArrays(a.K(), b.K(), kvMaterialGeneralSpring::kTermCount)
+      .Less();
+}
+
 }  // namespace
 
 kvMaterialGeneralSpring::kvMaterialGeneralSpring() : m_matknd(0), m_ndof1(0), m_ndof2(0), m_k() {}
@@ -46,18 +58,11 @@ kvMaterialGeneralSpring* kvMaterialGeneralSpring::Clone() const {
 }
 
 bool kvMaterialGeneralSpring::operator==(const kvMaterial& other) const {
-  const kvMaterialGeneralSpring* o = detail::SameKind<kvMaterialGeneralSpring>(other);
-  return o != nullptr && detail::EqualWithinAccuracy(OwnValues(*this), OwnValues(*o)) &&
-         detail::ArraysEqualWithinAccuracy(m_k, o->m_k, kTermCount);
+  return detail::Equal<kvMaterialGeneralSpring, EqualValues>(*this, other);
 }
 
 bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {
-  const kvMaterialGeneralSpring* o = detail::SameKind<kvMaterialGeneralSpring>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder()
-      .By(OwnValues(*this), OwnValues(*o))
-      .ByArrays(m_k, o->m_k, kTermCount)
-      .Less();
+  return detail::Less<kvMaterialGeneralSpring, LessValues>(*this, other);
 }
 
 std::string kvMaterialGeneralSpring::Description() const {

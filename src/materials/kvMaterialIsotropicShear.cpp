@@ -19,6 +19,14 @@ std::tuple<const double&, const double&, const double&> OwnValues(
   return std::tie(m.Young(), m.Poisson(), m.AxialReduction());
 }
 
+bool EqualValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
+  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) && detail::StandardEqual(a, b);
+}
+
+bool LessValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
+  return detail::FieldOrder().By(OwnValues(a), OwnValues(b)).ByStandard(a, b).Less();
+}
+
 }  // namespace
 
 kvMaterialIsotropicShear::kvMaterialIsotropicShear()
@@ -147,15 +155,11 @@ kvMaterialIsotropicShear* kvMaterialIsotropicShear::Clone() const {
 }
 
 bool kvMaterialIsotropicShear::operator==(const kvMaterial& other) const {
-  const kvMaterialIsotropicShear* o = detail::SameKind<kvMaterialIsotropicShear>(other);
-  return o != nullptr && detail::EqualWithinAccuracy(OwnValues(*this), OwnValues(*o)) &&
-         detail::StandardEqual(*this, *o);
+  return detail::Equal<kvMaterialIsotropicShear, EqualValues>(*this, other);
 }
 
 bool kvMaterialIsotropicShear::operator<(const kvMaterial& other) const {
-  const kvMaterialIsotropicShear* o = detail::SameKind<kvMaterialIsotropicShear>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder().By(OwnValues(*this), OwnValues(*o)).ByStandard(*this, *o).Less();
+  return detail::Less<kvMaterialIsotropicShear, LessValues>(*this, other);
 }
 
 std::string kvMaterialIsotropicShear::Description() const {

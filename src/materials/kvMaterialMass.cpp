@@ -26,6 +26,17 @@ std::size_t DiagonalIndex(long n, long r) {
   return static_cast<std::size_t>(r * n - r * (r - 1) / 2);
 }
 
+bool EqualValues(const kvMaterialMass& a, const kvMaterialMass& b) {
+  return detail::ArraysEqualWithinAccuracy(a.Mass(), b.Mass(), kvMaterialMass::kTermCount);
+}
+
+bool LessValues(const kvMaterialMass& a, const kvMaterialMass& b) {
+  return detail::FieldOrder()
+      .By(a.Ndof(), b.Ndof())
+      .ByArrays(a.Mass(), b.Mass(), kvMaterialMass::kTermCount)
+      .Less();
+}
+
 }  // namespace
 
 kvMaterialMass::kvMaterialMass() : m_ndof(0), m_scalarMass(0.0), m_mass() {}
@@ -76,14 +87,11 @@ kvMaterialMass* kvMaterialMass::Clone() const {
 }
 
 bool kvMaterialMass::operator==(const kvMaterial& other) const {
-  const kvMaterialMass* o = detail::SameKind<kvMaterialMass>(other);
-  return o != nullptr && detail::ArraysEqualWithinAccuracy(m_mass, o->m_mass, kTermCount);
+  return detail::Equal<kvMaterialMass, EqualValues>(*this, other);
 }
 
 bool kvMaterialMass::operator<(const kvMaterial& other) const {
-  const kvMaterialMass* o = detail::SameKind<kvMaterialMass>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder().By(m_ndof, o->m_ndof).ByArrays(m_mass, o->m_mass, kTermCount).Less();
+  return detail::Less<kvMaterialMass, LessValues>(*this, other);
 }
 
 std::string kvMaterialMass::Description() const {

@@ -7,6 +7,23 @@
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
+namespace {
+
+bool EqualValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
+  return detail::EqualWithinAccuracy(a.Ndof(), b.Ndof()) &&
+         detail::ArraysEqualWithinAccuracy(a.K(), b.K(), kvMaterialSpringToGround::kTermCount) &&
+         detail::StandardEqual(a, b);
+}
+
+bool LessValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
+  return detail::FieldOrder()
+      .By(a.Ndof(), b.Ndof())
+      .ByArrays(a.K(), b.K(), kvMaterialSpringToGround::kTermCount)
+      .ByStandard(a, b)
+      .Less();
+}
+
+}  // namespace
 
 kvMaterialSpringToGround::kvMaterialSpringToGround() : m_ndof(0), m_k() {}
 
@@ -34,20 +51,11 @@ kvMaterialSpringToGround* kvMaterialSpringToGround::Clone() const {
 }
 
 bool kvMaterialSpringToGround::operator==(const kvMaterial& other) const {
-  const kvMaterialSpringToGround* o = detail::SameKind<kvMaterialSpringToGround>(other);
-  return o != nullptr && detail::EqualWithinAccuracy(m_ndof, o->m_ndof) &&
-         detail::ArraysEqualWithinAccuracy(m_k, o->m_k, kTermCount) &&
-         detail::StandardEqual(*this, *o);
+  return detail::Equal<kvMaterialSpringToGround, EqualValues>(*this, other);
 }
 
 bool kvMaterialSpringToGround::operator<(const kvMaterial& other) const {
-  const kvMaterialSpringToGround* o = detail::SameKind<kvMaterialSpringToGround>(other);
-  if (o == nullptr) return detail::KindLess(*this, other);
-  return detail::FieldOrder()
-      .By(m_ndof, o->m_ndof)
-      .ByArrays(m_k, o->m_k, kTermCount)
-      .ByStandard(*this, *o)
-      .Less();
+  return detail::Less<kvMaterialSpringToGround, LessValues>(*this, other);
 }
 
 std::string kvMaterialSpringToGround::Description() const {
