@@ -134,11 +134,6 @@ const K* DerivedFromKind(const kvMaterial& other) {
   return dynamic_cast<const K*>(&other);
 }
 
-// operator== and operator< of kind K, given the kind's comparisons of two K objects. The
-// same-kind test passes at once when the other object's actual class is K; every other class
-// (another kind, a host class) is tested in a separate function, so that the common case costs
-// one comparison of two type addresses on top of the values. When the test fails, == is false
-// and < is the kind order.
 // Whether the actual class of other is K itself. Type information of an exported class is one
 // object in the process, so its address identifies the class.
 template <class K>
@@ -146,6 +141,11 @@ KV_RULE bool IsExactly(const kvMaterial& other) {
   return &typeid(other) == &typeid(K);
 }
 
+// operator== and operator< of kind K, given the kind's comparisons of two K objects. The
+// same-kind test passes at once when the other object's actual class is K; every other class
+// (another kind, a host class) is tested in a separate function, so that the common case costs
+// one comparison of two type addresses on top of the values. When the test fails, == is false
+// and < is the kind order.
 template <class K, bool (*EqualValues)(const K&, const K&)>
 [[gnu::noinline]] bool EqualOtherClass(const K& self, const kvMaterial& other) {
   const K* o = DerivedFromKind<K>(other);
