@@ -136,7 +136,7 @@ void CheckOne(const std::vector<Recipe>& recipes,
   KV_CHECK(description.find('\n') == std::string::npos);
   KV_CHECK(description.rfind(kvtest::PrefixOf(r.kind), 0) == 0);
   KV_CHECK(!description.empty() && description.back() == ')');
-  KV_CHECK(description == kvtest::ExpectedDescription(r));
+  KV_CHECK(description == kvtest::ExpectedDescription(r, m));
 
   const std::unique_ptr<kvMaterial> clone(m.Clone());
   CheckCopy(m, *clone, description);
