@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 build=${1:-build/test}
 export RC_PARAMS=${RC_PARAMS:-max_success=200}
 
-binaries=$(find "$build/tests" -maxdepth 1 -type f -executable -name '*Tests' | sort)
+# The allocation tests count through their own global operator new, which valgrind replaces
+# with its own: they cannot run under it (they run in every other build).
+binaries=$(find "$build/tests" -maxdepth 1 -type f -executable -name '*Tests' \
+  ! -name '*AllocationTests' | sort)
 [ -n "$binaries" ] || { echo "no test binaries under $build/tests" >&2; exit 1; }
 for binary in $binaries; do
   echo "valgrind memcheck: $binary"
