@@ -19,6 +19,31 @@ std::tuple<const double&, const double&, const double&> OwnValues(
   return std::tie(m.Young(), m.Poisson(), m.AxialReduction());
 }
 
+// The entries of the derived plane-stress matrix.
+struct PlaneStress {
+  double normal;  // d11 and d22
+  double cross;   // d21
+  double zero;    // the uncoupled entries
+  double shear;   // the shear diagonal
+};
+
+// The entries both orders of record share: the in-plane 3 x 3 triangle and the pairs. Pair A
+// takes the alpha coefficient and pair B the damping, the roles the anisotropic kinds read
+// them in.
+template <class Record>
+void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, double damp) {
+  r.d11 = plane.normal;
+  r.d21 = plane.cross;
+  r.d22 = plane.normal;
+  r.d31 = plane.zero;
+  r.d32 = plane.zero;
+  r.d33 = plane.shear;
+  r.pairA1 = alpha;
+  r.pairA2 = alpha;
+  r.pairB1 = damp;
+  r.pairB2 = damp;
+}
+
 bool EqualValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
   return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) && detail::StandardEqual(a, b);
 }
@@ -93,50 +118,27 @@ bool kvMaterialIsotropicShear::ComputeAnisotropicProperties() {
     return false;
   }
   const double b = m_young / q;
-  const double z = 0.0 * b;  // a product, not a literal: -0.0 for b < 0, NaN for b infinite
-  const double g = (b * (1.0 - nu)) * 0.5;
-  const double normal = b / m_axialReduction;
-  const double cross = (nu * b) / m_axialReduction;
-  const double alpha = Alpha();
-  const double damp = Damp();
+  const PlaneStress plane = {
+      b / m_axialReduction,         // normal, reduced
+      (nu * b) / m_axialReduction,  // cross, reduced
+      0.0 * b,                      // a product, not a literal: -0.0 for b < 0, NaN for b infinite
+      (b * (1.0 - nu)) * 0.5,       // shear modulus, not reduced
+  };
 
   if (firstOrder) {
     kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& r = m_attributes1;
-    r.d11 = normal;
-    r.d21 = cross;
-    r.d22 = normal;
-    r.d31 = z;
-    r.d32 = z;
-    r.d33 = g;
+    WriteCommonEntries(r, plane, Alpha(), Damp());
     r.poisson1 = nu;
     r.poisson2 = nu;
-    r.pairA1 = alpha;
-    r.pairA2 = alpha;
-    r.pairB1 = damp;
-    r.pairB2 = damp;
   } else {
     kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes& r = m_attributes2;
+    WriteCommonEntries(r, plane, Alpha(), Damp());
     r.param1 = 100.0;
     r.param2 = 0.0;
-    r.d11 = normal;
-    r.d21 = cross;
-    r.d22 = normal;
-    r.d31 = z;
-    r.d32 = z;
-    r.d33 = g;
-    r.d41 = z;
-    r.d42 = z;
-    r.d43 = z;
-    r.d44 = g;
-    r.d51 = z;
-    r.d52 = z;
-    r.d53 = z;
-    r.d54 = z;
-    r.d55 = g;
-    r.pairA1 = alpha;
-    r.pairA2 = alpha;
-    r.pairB1 = damp;
-    r.pairB2 = damp;
+    r.d41 = r.d42 = r.d43 = plane.zero;
+    r.d44 = plane.shear;
+    r.d51 = r.d52 = r.d53 = r.d54 = plane.zero;
+    r.d55 = plane.shear;
   }
   return true;
 }
