@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -70,9 +69,12 @@ bool KindLess(const kvMaterial& a, const kvMaterial& b) {
   const LibraryKind* kindB = FindLibraryKind(typeB);
   if (kindA != nullptr && kindB != nullptr) return kindA < kindB;
 
-  const std::string nameA = kindA != nullptr ? std::string(kindA->name) : DemangledName(typeA);
-  if (kindB != nullptr) return std::string_view(nameA) < kindB->name;
-  return nameA < DemangledName(typeB);
+  // A host class is involved: only its name is built.
+  const std::string hostA = kindA != nullptr ? std::string() : DemangledName(typeA);
+  const std::string hostB = kindB != nullptr ? std::string() : DemangledName(typeB);
+  const std::string_view nameA = kindA != nullptr ? kindA->name : std::string_view(hostA);
+  const std::string_view nameB = kindB != nullptr ? kindB->name : std::string_view(hostB);
+  return nameA < nameB;
 }
 
 }  // namespace Nelvar::Kivo::Materials::detail
