@@ -10,6 +10,8 @@
 #include "materials/kvMaterialGeneralSpring.h"
 #include "materials/kvMaterialIsotropicShear.h"
 #include "materials/kvMaterialMass.h"
+#include "materials/kvMaterialRecord.h"
+#include "materials/kvMaterialRecordError.h"
 #include "materials/kvMaterialSpringToGround.h"
 #include "materials/kvStandardMaterial.h"
 

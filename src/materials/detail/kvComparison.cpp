@@ -62,6 +62,11 @@ bool IsLibraryKind(const std::type_info& type) {
   return FindLibraryKind(type) != nullptr;
 }
 
+std::string ReadableTypeName(const kvMaterial& m) {
+  const LibraryKind* kind = FindLibraryKind(typeid(m));
+  return kind != nullptr ? std::string(kind->name) : DemangledName(typeid(m));
+}
+
 bool KindLess(const kvMaterial& a, const kvMaterial& b) {
   const std::type_info& typeA = typeid(a);
   const std::type_info& typeB = typeid(b);

@@ -5,6 +5,7 @@
 // here is exported. A kind states its values, in its orders, and hands them to these rules.
 
 #include <cstddef>
+#include <string>
 #include <tuple>
 #include <typeinfo>
 #include <utility>
@@ -144,6 +145,9 @@ class FieldOrder {
 
 // Whether the type is one of the library's own kinds.
 bool IsLibraryKind(const std::type_info& type);
+
+// The readable type name of the actual class of m: "class " and the fully qualified name.
+std::string ReadableTypeName(const kvMaterial& m);
 
 // The kind order: whether the readable type name ("class " and the fully qualified class
 // name) of the actual class of a sorts before that of b, bytes compared as unsigned values,

@@ -14,7 +14,8 @@
 //                                        lists in parts, around its layers);
 //   Stored(m)                            every value the object stores, each once, composed
 //                                        of the lists above (plus what none of them holds);
-//   Build(values...)                     a new object from the values of Stored, in order.
+//   Build(values...)                     a new object from the values of Stored, in order;
+//   kKind                                the kind's name in a record, its class name.
 //
 // For any other part of the library, such as an index over materials:
 //   VisitEquality(m, visit)  calls visit(name, value) for every value == compares, in its
@@ -96,6 +97,7 @@ struct Fields<kvStandardMaterial> {
 template <>
 struct Fields<kvMaterialElastic> {
   typedef kvMaterialElastic K;
+  static constexpr const char* kKind = "kvMaterialElastic";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("iyld", m.Iyld()), Named("yield", m.GetYield()));
@@ -149,6 +151,7 @@ struct Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes> {
 template <>
 struct Fields<kvMaterialAnisotropic2d1order> {
   typedef kvMaterialAnisotropic2d1order K;
+  static constexpr const char* kKind = "kvMaterialAnisotropic2d1order";
   typedef K::Anisotropic2d1orderAttributes Record;
   typedef Fields<Record> RecordFields;
   static auto Axes(const K& m) { return Named("axes", m.Axes()); }
@@ -215,15 +218,17 @@ struct Fields<kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes> {
                            get<12>(e), get<13>(e), get<14>(e), get<0>(p), get<1>(p), get<15>(e),
                            get<17>(e), get<16>(e), get<18>(e));
   }
+  // Declaration order.
   template <class L>
   static auto All(L& l) {
-    return Described(l);
+    return std::tuple_cat(Parameters(l), Equality(l));
   }
 };
 
 template <>
 struct Fields<kvMaterialAnisotropic2d2order> {
   typedef kvMaterialAnisotropic2d2order K;
+  static constexpr const char* kKind = "kvMaterialAnisotropic2d2order";
   typedef K::Anisotropic2d2orderAttributes Layer;
   typedef Fields<Layer> LayerFields;
   // Compared (the count exactly) and ordered before the layers.
@@ -249,6 +254,7 @@ struct Fields<kvMaterialAnisotropic2d2order> {
 template <>
 struct Fields<kvMaterialIsotropicShear> {
   typedef kvMaterialIsotropicShear K;
+  static constexpr const char* kKind = "kvMaterialIsotropicShear";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("axialReduction", m.AxialReduction()));
@@ -275,6 +281,7 @@ struct Fields<kvMaterialIsotropicShear> {
 template <>
 struct Fields<kvMaterialGeneralSpring> {
   typedef kvMaterialGeneralSpring K;
+  static constexpr const char* kKind = "kvMaterialGeneralSpring";
   static auto Equality(const K& m) {
     return std::make_tuple(Named("matknd", m.Matknd()), Named("ndof1", m.Ndof1()),
                            Named("ndof2", m.Ndof2()), NamedTerms<K::kTermCount>("k", m.K()));
@@ -291,6 +298,7 @@ struct Fields<kvMaterialGeneralSpring> {
 template <>
 struct Fields<kvMaterialSpringToGround> {
   typedef kvMaterialSpringToGround K;
+  static constexpr const char* kKind = "kvMaterialSpringToGround";
   static auto Own(const K& m) {
     return std::make_tuple(Named("ndof", m.Ndof()), NamedTerms<K::kTermCount>("k", m.K()));
   }
@@ -313,6 +321,7 @@ struct Fields<kvMaterialSpringToGround> {
 template <>
 struct Fields<kvMaterialMass> {
   typedef kvMaterialMass K;
+  static constexpr const char* kKind = "kvMaterialMass";
   static auto Terms(const K& m) { return NamedTerms<K::kTermCount>("mass", m.Mass()); }
   static auto Equality(const K& m) { return std::make_tuple(Terms(m)); }
   static auto Order(const K& m) { return std::make_tuple(Named("ndof", m.Ndof()), Terms(m)); }
@@ -330,6 +339,14 @@ struct Fields<kvMaterialMass> {
 inline void Fields<kvStandardMaterial>::Assign(K& m, double density, double damp, double alpha) {
   m.kvStandardMaterial::operator=(kvMaterialElastic(density, damp, alpha, 0.0, 0.0, 0L, 0.0));
 }
+
+// The library's kinds, in the kind order.
+template <class... K>
+struct KindList {};
+typedef KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order, kvMaterialElastic,
+                 kvMaterialGeneralSpring, kvMaterialIsotropicShear, kvMaterialMass,
+                 kvMaterialSpringToGround>
+    LibraryKinds;
 
 // VisitEquality: see the top of this file.
 

@@ -1,0 +1,874 @@
+#include "materials/kvMaterialRecord.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <variant>
+
+#include "detail/kvComparison.h"
+#include "detail/kvFields.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+namespace {
+
+namespace od = simdjson::ondemand;
+using detail::Field;
+using detail::Fields;
+using detail::Flag;
+using detail::KindList;
+using detail::LibraryKinds;
+using detail::TermsField;
+
+constexpr char kFormatName[] = "kvMaterials";
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 0;
+
+constexpr long kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr long kIntMax = std::numeric_limits<std::int32_t>::max();
+
+bool InIntRange(long value) {
+  return value >= kIntMin && value <= kIntMax;
+}
+
+// Where in a record or document a value lies, for the messages: "materials[3].young".
+class Path {
+ public:
+  void Push(std::string_view name) { Step(name, 0); }
+  void Push(std::size_t index) { Step(std::string_view(), index); }
+  void Pop() { --m_depth; }
+  void Clear() { m_depth = 0; }
+
+  std::string Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(m_depth, kMaxDepth); ++i) {
+      const Element& e = m_elements[i];
+      if (e.name.data() == nullptr) {
+        text += '[' + std::to_string(e.index) + ']';
+      } else {
+        if (!text.empty()) text += '.';
+        text += e.name;
+      }
+    }
+    return text;
+  }
+
+ private:
+  // materials[i].attributes[j].d11 is the deepest path of a record; deeper steps are counted
+  // but not named.
+  static constexpr std::size_t kMaxDepth = 8;
+  struct Element {
+    std::string_view name;  // null for an index
+    std::size_t index;
+  };
+
+  void Step(std::string_view name, std::size_t index) {
+    if (m_depth < kMaxDepth) m_elements[m_depth] = Element{name, index};
+    ++m_depth;
+  }
+
+  Element m_elements[kMaxDepth] = {};
+  std::size_t m_depth = 0;
+};
+
+// Scoped step of a path.
+class Step {
+ public:
+  template <class T>
+  Step(Path& path, T step) : m_path(path) {
+    m_path.Push(step);
+  }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+  ~Step() { m_path.Pop(); }
+
+ private:
+  Path& m_path;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// The text being written: grown ahead in large steps, written through a pointer, trimmed
+// to what was written when done.
+class Out {
+ public:
+  explicit Out(std::string& text) : m_text(text), m_used(text.size()) {}
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+  ~Out() { m_text.resize(m_used); }
+
+  // At least n bytes to write into; Advance to the end of what was written.
+  char* Room(std::size_t n) {
+    if (m_text.size() - m_used < n) m_text.resize(std::max(2 * m_text.size(), m_used + n + 4096));
+    return &m_text[m_used];
+  }
+  void Advance(const char* end) { m_used = static_cast<std::size_t>(end - m_text.data()); }
+
+  void Put(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    m_used += s.size();
+  }
+  void Put(char c) {
+    *Room(1) = c;
+    ++m_used;
+  }
+  std::size_t Size() const { return m_used; }
+
+ private:
+  std::string& m_text;
+  std::size_t m_used;
+};
+
+class Writer {
+ public:
+  explicit Writer(std::string& text) : m_out(text) {}
+
+  void Document(const kvMaterial* const* materials, std::size_t count) {
+    m_out.Put("{\"format\":\"");
+    m_out.Put(kFormatName);
+    m_out.Put("\",\"version\":\"");
+    m_out.Put(std::to_string(kVersionMajor) + '.' + std::to_string(kVersionMinor));
+    m_out.Put("\",\"materials\":[");
+    const Step step(m_path, "materials");
+    for (std::size_t i = 0; i < count; ++i) {
+      const Step item(m_path, i);
+      if (materials[i] == nullptr) Fail("a null pointer, not a material");
+      m_out.Put(i == 0 ? "\n" : ",\n");
+      Record(*materials[i]);
+    }
+    m_out.Put(count == 0 ? "]}\n" : "\n]}\n");
+  }
+
+  void Record(const kvMaterial& material) {
+    if (!RecordOfKind(material, LibraryKinds())) {
+      Fail("the class " + detail::ReadableTypeName(material) +
+           " is not one of the library's kinds, so it has no record");
+    }
+  }
+
+ private:
+  template <class... K>
+  bool RecordOfKind(const kvMaterial& material, KindList<K...>) {
+    return ((detail::IsExactly<K>(material) ? (Record(static_cast<const K&>(material)), true)
+                                            : false) ||
+            ...);
+  }
+
+  template <class K>
+  void Record(const K& material) {
+    m_out.Put("{\"kind\":\"");
+    m_out.Put(Fields<K>::kKind);
+    m_out.Put('"');
+    Members(Fields<K>::Stored(material), false);
+    m_out.Put('}');
+  }
+
+  template <class... F>
+  void Members(const std::tuple<F...>& fields, bool first) {
+    std::apply([this, &first](const F&... f) { (Member(f, first), ...); }, fields);
+  }
+
+  template <class F>
+  void Member(const F& field, bool& first) {
+    if (!first) m_out.Put(',');
+    first = false;
+    m_out.Put('"');
+    m_out.Put(field.name);
+    m_out.Put("\":");
+    const Step step(m_path, field.name);
+    Value(field);
+  }
+
+  void Value(const Field<const double>& f) { Number(f.value); }
+
+  void Value(const Field<const long>& f) {
+    if (!InIntRange(f.value)) {
+      Fail(std::to_string(f.value) + " is outside the signed 32-bit range of the kinds");
+    }
+    char* p = m_out.Room(16);
+    m_out.Advance(std::to_chars(p, p + 16, f.value).ptr);
+  }
+
+  void Value(const Flag& f) { m_out.Put(f.value ? "true" : "false"); }
+
+  void Value(const Field<const vec3d>& f) {
+    m_out.Put('[');
+    Number(f.value.x);
+    m_out.Put(',');
+    Number(f.value.y);
+    m_out.Put(',');
+    Number(f.value.z);
+    m_out.Put(']');
+  }
+
+  template <std::size_t N>
+  void Value(const TermsField<N>& f) {
+    m_out.Put('[');
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i != 0) m_out.Put(',');
+      Number(f.values[i]);
+    }
+    m_out.Put(']');
+  }
+
+  void Value(const Field<const kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>& f) {
+    Object(f.value);
+  }
+
+  void Value(const Field<const kvMaterialAnisotropic2d2order::LayerList>& f) {
+    m_out.Put('[');
+    for (std::size_t i = 0; i < f.value.size(); ++i) {
+      if (i != 0) m_out.Put(',');
+      const Step step(m_path, i);
+      Object(f.value[i]);
+    }
+    m_out.Put(']');
+  }
+
+  template <class Struct>
+  void Object(const Struct& s) {
+    m_out.Put('{');
+    Members(Fields<Struct>::All(s), true);
+    m_out.Put('}');
+  }
+
+  // Shortest round trip; a "." or an exponent always, so that no reader takes the number
+  // for an integer (and -0.0 stays negative).
+  void Number(double value) {
+    if (std::isfinite(value)) {
+      char* p = m_out.Room(32);
+      char* end = std::to_chars(p, p + 30, value).ptr;
+      if (std::find_if(p, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+        *end++ = '.';
+        *end++ = '0';
+      }
+      m_out.Advance(end);
+    } else if (std::isnan(value)) {
+      m_out.Put(std::signbit(value) ? "\"-NaN\"" : "\"NaN\"");
+    } else {
+      m_out.Put(value < 0 ? "\"-Infinity\"" : "\"Infinity\"");
+    }
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw kvMaterialRecordError(m_path.Text(), m_out.Size(), what);
+  }
+
+  Out m_out;
+  Path m_path;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// The text being read and the buffer simdjson parses, which is either a part of the text or
+// a padded copy of one: offsets in messages count from the start of the text.
+class Reader {
+ public:
+  Reader() = default;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  void Parse(const char* buffer, std::size_t size, std::size_t allocated, std::size_t shift) {
+    m_buffer = buffer;
+    m_shift = shift;
+    if (const simdjson::error_code e = m_parser.iterate(buffer, size, allocated).get(m_document)) {
+      FailAt(shift, e);
+    }
+  }
+
+  od::document& Document() { return m_document; }
+  Path& Where() { return m_path; }
+
+  std::size_t OffsetOf(const char* p) const {
+    return m_shift + static_cast<std::size_t>(p - m_buffer);
+  }
+  std::size_t OffsetOf(od::value& v) {
+    const char* p = nullptr;
+    return v.current_location().get(p) ? Here() : OffsetOf(p);
+  }
+  // Where the parser stands, or the start of the buffer when it has run out.
+  std::size_t Here() {
+    const char* p = nullptr;
+    return m_document.current_location().get(p) ? m_shift : OffsetOf(p);
+  }
+
+  [[noreturn]] void Fail(std::size_t offset, const std::string& what) const {
+    throw kvMaterialRecordError(m_path.Text(), offset, what);
+  }
+  [[noreturn]] void FailAt(std::size_t offset, simdjson::error_code e) const {
+    Fail(offset, std::string("malformed JSON (") + simdjson::error_message(e) + ")");
+  }
+  // e, or a wrong type when the JSON itself is sound.
+  [[noreturn]] void Fail(od::value& v, simdjson::error_code e, const char* expected) {
+    const std::size_t offset = OffsetOf(v);
+    if (e != simdjson::INCORRECT_TYPE) FailAt(offset, e);
+    od::json_type type;
+    const char* found = v.type().get(type) ? "something else" : TypeName(type);
+    Fail(offset, std::string("expected ") + expected + ", found " + found);
+  }
+
+ private:
+  static const char* TypeName(od::json_type type) {
+    switch (type) {
+      case od::json_type::array:
+        return "an array";
+      case od::json_type::object:
+        return "an object";
+      case od::json_type::number:
+        return "a number";
+      case od::json_type::string:
+        return "a string";
+      case od::json_type::boolean:
+        return "a boolean";
+      case od::json_type::null:
+        return "null";
+    }
+    return "something else";
+  }
+
+  od::parser m_parser;
+  od::document m_document;
+  const char* m_buffer = nullptr;
+  std::size_t m_shift = 0;
+  Path m_path;
+};
+
+void ReadValue(Reader& r, od::value v, double& out) {
+  od::json_type type;
+  if (const simdjson::error_code e = v.type().get(type)) r.Fail(v, e, "a number");
+  if (type == od::json_type::number) {
+    if (const simdjson::error_code e = v.get_double().get(out)) r.Fail(v, e, "a number");
+    return;
+  }
+  std::string_view s;
+  if (type != od::json_type::string || v.get_string().get(s)) {
+    r.Fail(v, simdjson::INCORRECT_TYPE, "a number");
+  }
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  if (s == "NaN") {
+    out = kNaN;
+  } else if (s == "-NaN") {
+    out = -kNaN;
+  } else if (s == "Infinity") {
+    out = kInf;
+  } else if (s == "-Infinity") {
+    out = -kInf;
+  } else {
+    r.Fail(r.OffsetOf(v), "expected a number, or \"NaN\", \"-NaN\", \"Infinity\" or \"-Infinity\"");
+  }
+}
+
+void ReadValue(Reader& r, od::value v, long& out) {
+  const std::size_t offset = r.OffsetOf(v);
+  od::json_type type;
+  if (const simdjson::error_code e = v.type().get(type)) r.Fail(v, e, "an integer");
+  if (type != od::json_type::number) r.Fail(v, simdjson::INCORRECT_TYPE, "an integer");
+  od::number_type kind;
+  if (v.get_number_type().get(kind) || kind == od::number_type::unsigned_integer) {
+    r.Fail(offset, "integer outside the signed 32-bit range");
+  }
+  if (kind != od::number_type::signed_integer) {
+    r.Fail(offset, "expected an integer, found a number with a fraction or an exponent");
+  }
+  std::int64_t value = 0;
+  if (v.get_int64().get(value)) r.Fail(offset, "integer outside the signed 32-bit range");
+  if (value < kIntMin || value > kIntMax) {
+    r.Fail(offset, std::to_string(value) + " is outside the signed 32-bit range");
+  }
+  out = static_cast<long>(value);
+}
+
+void ReadValue(Reader& r, od::value v, bool& out) {
+  if (const simdjson::error_code e = v.get_bool().get(out)) r.Fail(v, e, "true or false");
+}
+
+// An array of exactly n numbers into out[0 .. n - 1].
+template <class Element>
+void ReadNumbers(Reader& r, od::value v, std::size_t n, Element element) {
+  const std::size_t offset = r.OffsetOf(v);
+  od::array array;
+  if (const simdjson::error_code e = v.get_array().get(array)) {
+    r.Fail(v, e, ("an array of " + std::to_string(n) + " numbers").c_str());
+  }
+  std::size_t count = 0;
+  for (auto item : array) {
+    if (const simdjson::error_code e = item.error()) r.FailAt(r.Here(), e);
+    od::value value = item.value_unsafe();
+    if (count == n) {
+      r.Fail(r.OffsetOf(value), "more than " + std::to_string(n) + " numbers");
+    }
+    const Step step(r.Where(), count);
+    ReadValue(r, value, element(count));
+    ++count;
+  }
+  if (count != n) {
+    r.Fail(offset, "expected " + std::to_string(n) + " numbers, found " + std::to_string(count));
+  }
+}
+
+void ReadValue(Reader& r, od::value v, vec3d& out) {
+  ReadNumbers(r, v, 3, [&out](std::size_t i) -> double& {
+    return i == 0 ? out.x : i == 1 ? out.y : out.z;
+  });
+}
+
+template <std::size_t N>
+void ReadValue(Reader& r, od::value v, std::array<double, N>& out) {
+  ReadNumbers(r, v, N, [&out](std::size_t i) -> double& { return out[i]; });
+}
+
+// The members of one object, in any order, each once: targets holds their names and where
+// their values go.
+template <class... V>
+class Members {
+ public:
+  static_assert(sizeof...(V) <= 32, "one bit per member");
+
+  explicit Members(const std::tuple<Field<V>...>& targets) : m_targets(targets) {}
+
+  void Read(Reader& r, std::string_view key, od::value v) {
+    const std::size_t i = Find(key);
+    if (i == kCount) {
+      const Step step(r.Where(), key);
+      r.Fail(r.OffsetOf(v), "unknown field \"" + std::string(key) + "\"");
+    }
+    const Step step(r.Where(), Name(i));
+    if (m_seen & (std::uint32_t{1} << i)) r.Fail(r.OffsetOf(v), "duplicate field");
+    m_seen |= std::uint32_t{1} << i;
+    m_next = i + 1;
+    ReadAt(r, v, i, std::index_sequence_for<V...>());
+  }
+
+  void CheckComplete(const Reader& r, std::size_t offset) const {
+    for (std::size_t i = 0; i < kCount; ++i) {
+      if (!(m_seen & (std::uint32_t{1} << i))) {
+        r.Fail(offset, "missing field \"" + std::string(Name(i)) + "\"");
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kCount = sizeof...(V);
+
+  const char* Name(std::size_t i) const { return NameAt(i, std::index_sequence_for<V...>()); }
+
+  template <std::size_t... I>
+  const char* NameAt(std::size_t i, std::index_sequence<I...>) const {
+    const char* names[] = {std::get<I>(m_targets).name...};
+    return names[i];
+  }
+
+  // The members come in the order they are written, as a rule: the one after the last is
+  // tried first.
+  std::size_t Find(std::string_view key) const {
+    if (m_next < kCount && key == Name(m_next)) return m_next;
+    for (std::size_t i = 0; i < kCount; ++i) {
+      if (key == Name(i)) return i;
+    }
+    return kCount;
+  }
+
+  template <std::size_t... I>
+  void ReadAt(Reader& r, od::value v, std::size_t i, std::index_sequence<I...>) {
+    ((i == I ? ReadValue(r, v, std::get<I>(m_targets).value) : void()), ...);
+  }
+
+  std::tuple<Field<V>...> m_targets;
+  std::uint32_t m_seen = 0;
+  std::size_t m_next = 0;
+};
+
+template <class... V>
+void ReadObject(Reader& r, od::value v, const std::tuple<Field<V>...>& targets) {
+  const std::size_t offset = r.OffsetOf(v);
+  od::object object;
+  if (const simdjson::error_code e = v.get_object().get(object)) r.Fail(v, e, "an object");
+  Members<V...> members(targets);
+  for (auto item : object) {
+    od::field field;
+    std::string_view key;
+    if (simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
+    if (simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
+    members.Read(r, key, field.value());
+  }
+  members.CheckComplete(r, offset);
+}
+
+void ReadValue(Reader& r, od::value v,
+               kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& out) {
+  ReadObject(r, v, Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>::All(out));
+}
+
+void ReadValue(Reader& r, od::value v, kvMaterialAnisotropic2d2order::LayerList& out) {
+  typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
+  const std::size_t offset = r.OffsetOf(v);
+  od::array array;
+  if (const simdjson::error_code e = v.get_array().get(array)) r.Fail(v, e, "an array of layers");
+  for (auto item : array) {
+    if (const simdjson::error_code e = item.error()) r.FailAt(r.Here(), e);
+    od::value value = item.value_unsafe();
+    const Step step(r.Where(), out.size());
+    out.emplace_back();
+    ReadObject(r, value, Fields<Layer>::All(out.back()));
+  }
+  if (out.empty()) r.Fail(offset, "expected at least one layer");
+}
+
+// The value a named field of a kind is read into.
+template <class F>
+struct ValueOf;
+template <class T>
+struct ValueOf<Field<const T>> {
+  typedef T type;
+};
+template <>
+struct ValueOf<Flag> {
+  typedef bool type;
+};
+template <std::size_t N>
+struct ValueOf<TermsField<N>> {
+  typedef std::array<double, N> type;
+};
+
+template <class Stored>
+struct ValuesOf;
+template <class... F>
+struct ValuesOf<std::tuple<F...>> {
+  typedef std::tuple<typename ValueOf<F>::type...> type;
+};
+
+template <class Values>
+struct MembersFor;
+template <class... V>
+struct MembersFor<std::tuple<V...>> {
+  typedef Members<V...> type;
+};
+
+// The values of one record of kind K, read member by member, then built into a K.
+template <class K>
+class Builder {
+ public:
+  typedef decltype(Fields<K>::Stored(std::declval<const K&>())) Stored;
+  typedef typename ValuesOf<Stored>::type Values;
+  static constexpr std::size_t kCount = std::tuple_size<Values>::value;
+
+  Builder() : m_members(Targets(std::make_index_sequence<kCount>())) {}
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
+  void Read(Reader& r, std::string_view key, od::value v) { m_members.Read(r, key, v); }
+
+  std::unique_ptr<kvMaterial> Finish(const Reader& r, std::size_t offset) {
+    m_members.CheckComplete(r, offset);
+    return std::apply([](const auto&... values) { return Fields<K>::Build(values...); }, m_values);
+  }
+
+ private:
+  // The names of K's stored values, taken from an object of the kind.
+  static const std::array<const char*, kCount>& Names() {
+    static const std::array<const char*, kCount> names = [] {
+      const K prototype;
+      return std::apply([](const auto&... f) { return std::array<const char*, kCount>{f.name...}; },
+                        Fields<K>::Stored(prototype));
+    }();
+    return names;
+  }
+
+  template <std::size_t... I>
+  auto Targets(std::index_sequence<I...>) {
+    return std::make_tuple(detail::Named(std::get<I>(Names()), std::get<I>(m_values))...);
+  }
+
+  Values m_values{};
+  typename MembersFor<Values>::type m_members;
+};
+
+template <class List>
+struct BuilderOf;
+template <class... K>
+struct BuilderOf<KindList<K...>> {
+  typedef std::variant<std::monostate, Builder<K>...> type;
+};
+typedef BuilderOf<LibraryKinds>::type AnyBuilder;
+
+template <class... K>
+bool StartBuilder(AnyBuilder& builder, std::string_view kind, KindList<K...>) {
+  return ((kind == Fields<K>::kKind ? (builder.emplace<Builder<K>>(), true) : false) || ...);
+}
+
+// One record: "kind" first, then the kind's members in any order.
+std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
+  const std::size_t offset = r.OffsetOf(v);
+  od::object object;
+  if (const simdjson::error_code e = v.get_object().get(object)) {
+    r.Fail(v, e, "a record (an object)");
+  }
+  AnyBuilder builder;
+  for (auto item : object) {
+    od::field field;
+    std::string_view key;
+    if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
+    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
+    od::value value = field.value();
+    if (builder.index() == 0) {
+      const Step step(r.Where(), key);
+      if (key != "kind") r.Fail(r.OffsetOf(value), "expected the field \"kind\" first");
+      std::string_view kind;
+      if (const simdjson::error_code e = value.get_string().get(kind)) {
+        r.Fail(value, e, "a kind name (a string)");
+      }
+      if (!StartBuilder(builder, kind, LibraryKinds())) {
+        r.Fail(r.OffsetOf(value), "unknown kind \"" + std::string(kind) + "\"");
+      }
+      continue;
+    }
+    std::visit(
+        [&](auto& b) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
+            b.Read(r, key, value);
+          }
+        },
+        builder);
+  }
+  if (builder.index() == 0) r.Fail(offset, "missing field \"kind\"");
+  return std::visit(
+      [&](auto& b) -> std::unique_ptr<kvMaterial> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
+          return nullptr;
+        } else {
+          return b.Finish(r, offset);
+        }
+      },
+      builder);
+}
+
+// The text around the records: a document's own members, and where each record begins and
+// ends. The records themselves are parsed one at a time, so that the parser's memory is that
+// of one record, not of the whole document.
+class Scanner {
+ public:
+  Scanner(Reader& reader, const char* text, std::size_t size)
+      : m_reader(reader), m_begin(text), m_p(text), m_end(text + size) {}
+
+  std::size_t Offset() const { return static_cast<std::size_t>(m_p - m_begin); }
+
+  bool Next(char c) {
+    SkipSpace();
+    return m_p != m_end && *m_p == c;
+  }
+
+  void Expect(char c) {
+    if (!Next(c)) {
+      Fail(m_p == m_end ? std::string("unexpected end of the text, expected '") + c + "'"
+                        : std::string("expected '") + c + "'");
+    }
+    ++m_p;
+  }
+
+  // A member's name and its ':', after a ',' unless it is the first.
+  void ExpectMember(std::string_view name, bool first) {
+    bool found = first || Next(',');
+    if (found && !first) ++m_p;
+    found = found && Next('"') && String() == name;
+    if (!found) Fail("expected the member \"" + std::string(name) + "\"");
+    Expect(':');
+  }
+
+  // The contents of a string, as written: the document's own strings need no escapes.
+  std::string_view String() {
+    Expect('"');
+    const char* start = m_p;
+    while (m_p != m_end && *m_p != '"') {
+      if (*m_p == '\\' && m_p + 1 != m_end) ++m_p;
+      ++m_p;
+    }
+    if (m_p == m_end) Fail("unterminated string");
+    return std::string_view(start, static_cast<std::size_t>(m_p++ - start));
+  }
+
+  // Parses the record that starts here (an object) and reads it.
+  std::unique_ptr<kvMaterial> Record() {
+    SkipSpace();
+    if (m_p == m_end || *m_p != '{') Fail("expected a record (an object)");
+    const char* start = m_p;
+    SkipObject();
+    const std::size_t size = static_cast<std::size_t>(m_p - start);
+    const std::size_t offset = static_cast<std::size_t>(start - m_begin);
+    if (static_cast<std::size_t>(m_end - start) >= size + simdjson::SIMDJSON_PADDING) {
+      m_reader.Parse(start, size, static_cast<std::size_t>(m_end - start), offset);
+    } else {
+      m_padded.assign(start, size);
+      m_padded.resize(size + simdjson::SIMDJSON_PADDING, ' ');
+      m_reader.Parse(m_padded.data(), size, m_padded.size(), offset);
+    }
+    od::value root;
+    if (const simdjson::error_code e = m_reader.Document().get_value().get(root)) {
+      m_reader.FailAt(offset, e);
+    }
+    return ReadRecord(m_reader, root);
+  }
+
+  void ExpectEnd(const char* what) {
+    SkipSpace();
+    if (m_p != m_end) Fail(std::string("bytes after the end of the ") + what);
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const { m_reader.Fail(Offset(), what); }
+
+ private:
+  void SkipSpace() {
+    while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+  }
+
+  // Past the '}' that closes the object starting at m_p: braces are counted outside strings.
+  void SkipObject() {
+    const char* start = m_p;
+    std::size_t depth = 0;
+    bool inString = false;
+    for (; m_p != m_end; ++m_p) {
+      const char c = *m_p;
+      if (inString) {
+        if (c == '\\') {
+          if (m_p + 1 == m_end) break;
+          ++m_p;
+        } else if (c == '"') {
+          inString = false;
+        }
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '{') {
+        ++depth;
+      } else if (c == '}' && --depth == 0) {
+        ++m_p;
+        return;
+      }
+    }
+    m_p = start;
+    Fail("unterminated record");
+  }
+
+  Reader& m_reader;
+  const char* m_begin;
+  const char* m_p;
+  const char* m_end;
+  std::string m_padded;
+};
+
+// "major.minor", each a decimal number.
+bool ParseVersion(std::string_view text, int& major, int& minor) {
+  const char* end = text.data() + text.size();
+  const auto a = std::from_chars(text.data(), end, major);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != '.') return false;
+  const auto b = std::from_chars(a.ptr + 1, end, minor);
+  return b.ec == std::errc() && b.ptr == end && major >= 0 && minor >= 0;
+}
+
+std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t size) {
+  Reader reader;
+  Scanner scan(reader, text, size);
+  Path& where = reader.Where();
+  scan.Expect('{');
+  scan.ExpectMember("format", true);
+  {
+    const Step step(where, "format");
+    const std::size_t offset = scan.Offset();
+    if (!scan.Next('"') || scan.String() != kFormatName) {
+      reader.Fail(offset, std::string("not a document of the format \"") + kFormatName + "\"");
+    }
+  }
+  scan.ExpectMember("version", false);
+  {
+    const Step step(where, "version");
+    const std::size_t offset = scan.Offset();
+    int major = 0;
+    int minor = 0;
+    if (!scan.Next('"') || !ParseVersion(scan.String(), major, minor)) {
+      reader.Fail(offset, "expected a version \"major.minor\"");
+    }
+    if (major > kVersionMajor) {
+      reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
+                              " is newer than this library reads (" +
+                              std::to_string(kVersionMajor) + ".x)");
+    }
+    if (major < kVersionMajor) {
+      reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
+                              " is not a version of this format");
+    }
+  }
+  scan.ExpectMember("materials", false);
+  std::vector<std::unique_ptr<kvMaterial>> materials;
+  {
+    const Step step(where, "materials");
+    scan.Expect('[');
+    if (scan.Next(']')) {
+      scan.Expect(']');
+    } else {
+      for (;;) {
+        const Step item(where, materials.size());
+        materials.push_back(scan.Record());
+        if (scan.Next(']')) break;
+        scan.Expect(',');
+      }
+      scan.Expect(']');
+    }
+  }
+  scan.Expect('}');
+  scan.ExpectEnd("document");
+  return materials;
+}
+
+}  // namespace
+
+const char* kvMaterialRecord::FormatName() {
+  return kFormatName;
+}
+
+int kvMaterialRecord::VersionMajor() {
+  return kVersionMajor;
+}
+
+int kvMaterialRecord::VersionMinor() {
+  return kVersionMinor;
+}
+
+std::string kvMaterialRecord::Write(const kvMaterial& material) {
+  std::string text;
+  Writer(text).Record(material);
+  return text;
+}
+
+std::string kvMaterialRecord::WriteDocument(const kvMaterial* const* materials, std::size_t count) {
+  std::string text;
+  Writer(text).Document(materials, count);
+  return text;
+}
+
+std::unique_ptr<kvMaterial> kvMaterialRecord::Read(const char* text, std::size_t size) {
+  Reader reader;
+  Scanner scan(reader, text, size);
+  std::unique_ptr<kvMaterial> material = scan.Record();
+  scan.ExpectEnd("record");
+  return material;
+}
+
+std::vector<std::unique_ptr<kvMaterial>> kvMaterialRecord::ReadDocument(const char* text,
+                                                                        std::size_t size) {
+  return ReadAll(text, size);
+}
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar

@@ -1,0 +1,289 @@
+#include "materials/kvMaterialRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/material_recipes.h"
+#include "support/stored_values.h"
+#include "support/test_support.h"
+
+namespace kvtest {
+namespace {
+
+using Nelvar::Kivo::Materials::kvMaterialRecord;
+using Nelvar::Kivo::Materials::kvMaterialRecordError;
+
+typedef std::vector<std::unique_ptr<kvMaterial>> Materials;
+
+// The same stored values, description, order and equality as the original.
+void ExpectIdentical(const kvMaterial& original, const kvMaterial& read) {
+  EXPECT_EQ(StoredValues(original).Bits(), StoredValues(read).Bits()) << original.Description();
+  EXPECT_EQ(original.Description(), read.Description());
+  EXPECT_FALSE(original < read);
+  EXPECT_FALSE(read < original);
+  const ScopedAccuracy accuracy(1e-9);
+  const std::unique_ptr<kvMaterial> clone(original.Clone());
+  EXPECT_EQ(original == *clone, original == read) << original.Description();
+  EXPECT_EQ(original == *clone, read == original);
+}
+
+// One of each kind, at the edges of what the records must keep.
+Materials EdgeMaterials() {
+  const double nan = kNaN;
+  const double subnormal = DBL_MIN / 4;
+  Materials m;
+  m.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
+  m.emplace_back(new kvMaterialElastic(-0.0, nan, -nan, kInf, -kInf, INT32_MIN, subnormal));
+  m.emplace_back(new kvMaterialElastic(DBL_MAX, -DBL_MAX, 1e22, 1.0 / 3, 0.1, INT32_MAX, 5e-324));
+
+  Record1 record = {1, 2, 3, 4, 5, 6, 0.3, 0.3, 1, 3, 0.25, 0.75};
+  m.emplace_back(new kvMaterialAnisotropic2d1order(7.85, vec3d(1, -0.0, nan), record));
+  // Damping and alpha no longer the means of the pairs.
+  std::unique_ptr<kvMaterialAnisotropic2d1order> assigned(
+      new kvMaterialAnisotropic2d1order(1.0, vec3d(0, 0, 1), record));
+  static_cast<kvStandardMaterial&>(*assigned) = kvMaterialElastic(2.0, 0.7, 0.9, 0, 0, 0, 0);
+  m.push_back(std::move(assigned));
+
+  Layer first = {100, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -0.0, 1, 3, 0.25, 0.75};
+  Layer second = first;
+  second.d21 = nan;
+  second.pairB2 = -kInf;
+  m.emplace_back(new kvMaterialAnisotropic2d2order(7.85, 1, vec3d(1, 0, 0), {first}));
+  // A count that differs from the list's length, after an assignment of the standard values.
+  std::unique_ptr<kvMaterialAnisotropic2d2order> layered(
+      new kvMaterialAnisotropic2d2order(3.0, 5, vec3d(0, 1, 0), {first, second, first}));
+  static_cast<kvStandardMaterial&>(*layered) = kvMaterialElastic(4.0, -0.5, 1e-300, 0, 0, 0, 0);
+  m.push_back(std::move(layered));
+
+  m.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, false));
+  m.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, -91, 1.5, 0.0, true));
+  m.emplace_back(new kvMaterialIsotropicShear());  // its record holds NaN (0 / 0)
+  std::unique_ptr<kvMaterialIsotropicShear> shear(
+      new kvMaterialIsotropicShear(1, 2, 3, 100, 0.25, 1, true));
+  static_cast<kvStandardMaterial&>(*shear) = kvMaterialElastic(5.0, 6.0, 7.0, 0, 0, 0, 0);
+  m.push_back(std::move(shear));
+
+  std::vector<double> terms(78);
+  for (std::size_t i = 0; i < terms.size(); ++i) terms[i] = 1.0 / static_cast<double>(i + 1);
+  terms[5] = nan;
+  terms[77] = -0.0;
+  m.emplace_back(new kvMaterialGeneralSpring(-1, INT32_MAX, INT32_MIN, terms.data()));
+  std::unique_ptr<kvMaterialSpringToGround> spring(new kvMaterialSpringToGround(6, terms.data()));
+  static_cast<kvStandardMaterial&>(*spring) = kvMaterialElastic(1.5, 2.5, 3.5, 0, 0, 0, 0);
+  m.push_back(std::move(spring));
+
+  m.emplace_back(new kvMaterialMass(6, 2.5));
+  m.emplace_back(new kvMaterialMass(3, terms.data()));
+  std::unique_ptr<kvMaterialMass> changed(new kvMaterialMass(-7, -0.0));
+  changed->SetMassMatrix(terms.data() + 50);
+  m.push_back(std::move(changed));
+  m.emplace_back(new kvMaterialMass());
+  return m;
+}
+
+std::vector<const kvMaterial*> Pointers(const Materials& materials) {
+  std::vector<const kvMaterial*> pointers;
+  for (const auto& m : materials) pointers.push_back(m.get());
+  return pointers;
+}
+
+TEST(MaterialRecord, EveryKindComesBackIdentical) {
+  for (const auto& m : EdgeMaterials()) {
+    const std::string record = kvMaterialRecord::Write(*m);
+    const std::unique_ptr<kvMaterial> read = kvMaterialRecord::Read(record);
+    ASSERT_NE(read, nullptr);
+    ExpectIdentical(*m, *read);
+    EXPECT_EQ(record, kvMaterialRecord::Write(*read));
+  }
+}
+
+TEST(MaterialRecord, DocumentComesBackIdenticalInOrder) {
+  const Materials materials = EdgeMaterials();
+  const std::string document = kvMaterialRecord::WriteDocument(Pointers(materials));
+  const Materials read = kvMaterialRecord::ReadDocument(document);
+  ASSERT_EQ(read.size(), materials.size());
+  for (std::size_t i = 0; i < read.size(); ++i) ExpectIdentical(*materials[i], *read[i]);
+
+  EXPECT_TRUE(kvMaterialRecord::ReadDocument(kvMaterialRecord::WriteDocument({})).empty());
+}
+
+TEST(MaterialRecord, TextNamesEveryValueAndKeepsSpecialValues) {
+  EXPECT_EQ(kvMaterialRecord::Write(kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)),
+            "{\"kind\":\"kvMaterialElastic\",\"density\":7.85,\"damp\":0.05,\"alpha\":0.5,"
+            "\"young\":210.0,\"poisson\":0.3,\"iyld\":1,\"yield\":0.355}");
+  EXPECT_EQ(kvMaterialRecord::Write(kvMaterialElastic(-0.0, kNaN, -kNaN, kInf, -kInf, -1, 1e300)),
+            "{\"kind\":\"kvMaterialElastic\",\"density\":-0.0,\"damp\":\"NaN\",\"alpha\":\"-NaN\","
+            "\"young\":\"Infinity\",\"poisson\":\"-Infinity\",\"iyld\":-1,\"yield\":1e+300}");
+  EXPECT_EQ(kvMaterialRecord::Write(kvMaterialIsotropicShear(1, 2, 3, 4, 0.5, 6, true)),
+            "{\"kind\":\"kvMaterialIsotropicShear\",\"density\":1.0,\"damp\":2.0,\"alpha\":3.0,"
+            "\"young\":4.0,\"poisson\":0.5,\"axialReduction\":6.0,\"secondOrder\":true}");
+  EXPECT_EQ(kvMaterialRecord::WriteDocument({}),
+            "{\"format\":\"kvMaterials\",\"version\":\"1.0\",\"materials\":[]}\n");
+}
+
+struct BadInput {
+  const char* what;
+  std::string text;
+  const char* path;
+  const char* message;  // a part of the message
+};
+
+std::string Document(const std::string& records) {
+  return "{\"format\":\"kvMaterials\",\"version\":\"1.0\",\"materials\":[" + records + "]}";
+}
+
+const std::string kElastic =
+    "{\"kind\":\"kvMaterialElastic\",\"density\":7.85,\"damp\":0.05,\"alpha\":0.5,"
+    "\"young\":210.0,\"poisson\":0.3,\"iyld\":1,\"yield\":0.355}";
+
+// kElastic with one piece replaced.
+std::string Elastic(const std::string& from, const std::string& to) {
+  std::string text = kElastic;
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+const std::string kTerms21 =
+    "[0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0";
+
+TEST(MaterialRecord, BadDocumentsRaiseTheOneErrorNamingWhere) {
+  const BadInput cases[] = {
+      {"malformed JSON", Document(kElastic + "," + Elastic("0.3", "0.3.1")), "materials[1].poisson",
+       "malformed JSON"},
+      {"unterminated", Document(kElastic).substr(0, 80), "materials[0]", "unterminated record"},
+      {"unknown kind", Document(Elastic("kvMaterialElastic", "kvMaterialPlastic")),
+       "materials[0].kind", "unknown kind \"kvMaterialPlastic\""},
+      {"kind not first", Document("{\"density\":1.0}"), "materials[0].density",
+       "expected the field \"kind\" first"},
+      {"missing field", Document(Elastic(",\"poisson\":0.3", "")), "materials[0]",
+       "missing field \"poisson\""},
+      {"duplicate field", Document(Elastic("\"young\":210.0", "\"young\":210.0,\"young\":1.0")),
+       "materials[0].young", "duplicate field"},
+      {"unknown field", Document(Elastic("\"young\"", "\"youngs\"")), "materials[0].youngs",
+       "unknown field \"youngs\""},
+      {"wrong type", Document(Elastic("210.0", "\"210\"")), "materials[0].young",
+       "expected a number"},
+      {"integer with a fraction", Document(Elastic("\"iyld\":1", "\"iyld\":1.0")),
+       "materials[0].iyld", "expected an integer"},
+      {"integer beyond 32 bits", Document(Elastic("\"iyld\":1", "\"iyld\":2147483648")),
+       "materials[0].iyld", "outside the signed 32-bit range"},
+      {"integer beyond 64 bits", Document(Elastic("\"iyld\":1", "\"iyld\":-99999999999999999999")),
+       "materials[0].iyld", "outside the signed 32-bit range"},
+      {"short term list",
+       Document("{\"kind\":\"kvMaterialMass\",\"ndof\":6,\"mass\":" + kTerms21.substr(0, 80) +
+                "],\"scalarMass\":1.0}"),
+       "materials[0].mass", "expected 21 numbers, found 20"},
+      {"long term list",
+       Document("{\"kind\":\"kvMaterialMass\",\"ndof\":6,\"mass\":" + kTerms21 +
+                ",1.0],\"scalarMass\":1.0}"),
+       "materials[0].mass", "more than 21 numbers"},
+      {"axes of two",
+       Document("{\"kind\":\"kvMaterialAnisotropic2d2order\",\"density\":1.0,\"damp\":0.0,"
+                "\"alpha\":0.0,\"numLay\":1,\"axes\":[1.0,0.0],\"attributes\":[]}"),
+       "materials[0].axes", "expected 3 numbers, found 2"},
+      {"no layer",
+       Document("{\"kind\":\"kvMaterialAnisotropic2d2order\",\"density\":1.0,\"damp\":0.0,"
+                "\"alpha\":0.0,\"numLay\":1,\"axes\":[1.0,0.0,0.0],\"attributes\":[]}"),
+       "materials[0].attributes", "expected at least one layer"},
+      {"field missing in a layer",
+       Document("{\"kind\":\"kvMaterialAnisotropic2d2order\",\"density\":1.0,\"damp\":0.0,"
+                "\"alpha\":0.0,\"numLay\":1,\"axes\":[1.0,0.0,0.0],\"attributes\":[{}]}"),
+       "materials[0].attributes[0]", "missing field \"param1\""},
+      {"unknown special value", Document(Elastic("210.0", "\"inf\"")), "materials[0].young",
+       "expected a number, or \"NaN\""},
+      {"not a record", Document(kElastic + ",[]"), "materials[1]", "expected a record"},
+      {"bytes after the end", Document(kElastic) + " x", "", "bytes after the end"},
+      {"two documents", Document(kElastic) + Document(kElastic), "", "bytes after the end"},
+      {"newer major version", Document(kElastic).replace(35, 3, "2.0"), "version",
+       "version 2.0 is newer than this library reads (1.x)"},
+      {"other format", Document(kElastic).replace(11, 11, "kvMaterialz"), "format",
+       "not a document of the format \"kvMaterials\""},
+      {"no materials", "{\"format\":\"kvMaterials\",\"version\":\"1.0\"}", "",
+       "expected the member \"materials\""},
+      {"empty text", "", "", "unexpected end of the text"},
+  };
+  for (const BadInput& c : cases) {
+    try {
+      kvMaterialRecord::ReadDocument(c.text);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const kvMaterialRecordError& e) {
+      EXPECT_EQ(e.Path(), c.path) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
+      EXPECT_LE(e.Offset(), c.text.size()) << c.what;
+    }
+  }
+}
+
+TEST(MaterialRecord, ErrorOffsetPointsAtTheValue) {
+  const std::string text = Document(kElastic + "," + Elastic("\"iyld\":1", "\"iyld\":true"));
+  try {
+    kvMaterialRecord::ReadDocument(text);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    const kvMaterialRecordError* error = dynamic_cast<const kvMaterialRecordError*>(&e);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(text.compare(error->Offset(), 4, "true"), 0) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("materials[1].iyld, byte ", 0), 0u) << e.what();
+  }
+}
+
+TEST(MaterialRecord, OlderMinorVersionsAreRead) {
+  std::string text = Document(kElastic);
+  text.replace(35, 3, "1.7");
+  EXPECT_EQ(kvMaterialRecord::ReadDocument(text).size(), 1u);
+}
+
+TEST(MaterialRecord, SingleRecordRefusesWhatIsNotOneRecord) {
+  EXPECT_THROW(kvMaterialRecord::Read(kElastic + "}"), kvMaterialRecordError);
+  EXPECT_THROW(kvMaterialRecord::Read(Document(kElastic)), kvMaterialRecordError);
+  EXPECT_THROW(kvMaterialRecord::Read("{\"kind\":\"kvMaterialElastic\"}"), kvMaterialRecordError);
+  EXPECT_NE(kvMaterialRecord::Read(" \n" + kElastic + "\t\r\n"), nullptr);
+}
+
+// A class a host derives from kvMaterial directly.
+class HostMaterial : public kvMaterial {
+ public:
+  HostMaterial* Clone() const override { return new HostMaterial(*this); }
+  bool operator==(const kvMaterial&) const override { return false; }
+  bool operator<(const kvMaterial&) const override { return false; }
+  std::string Description() const override { return "Host()"; }
+};
+
+TEST(MaterialRecord, WritingRefusesClassesTheLibraryDoesNotKnow) {
+  const kvMaterialElastic elastic;
+  const HostElastic derived(1, 2, 3, 4, 5, 6, 7);
+  const HostMaterial host;
+  for (const kvMaterial* m :
+       {static_cast<const kvMaterial*>(&derived), static_cast<const kvMaterial*>(&host)}) {
+    EXPECT_THROW(kvMaterialRecord::Write(*m), kvMaterialRecordError);
+    try {
+      kvMaterialRecord::WriteDocument({&elastic, m});
+      ADD_FAILURE() << "no error";
+    } catch (const kvMaterialRecordError& e) {
+      EXPECT_EQ(e.Path(), "materials[1]");
+      EXPECT_NE(std::string(e.what()).find(ReadableName(*m)), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(kvMaterialRecord::WriteDocument({&elastic, nullptr}), kvMaterialRecordError);
+}
+
+TEST(MaterialRecord, WritingRefusesIntegersNoReaderTakes) {
+  if (sizeof(long) == sizeof(std::int32_t)) GTEST_SKIP() << "long holds 32 bits";
+  const long beyond = static_cast<long>(INT32_MAX) + 1;
+  try {
+    kvMaterialRecord::Write(kvMaterialElastic(0, 0, 0, 0, 0, beyond, 0));
+    FAIL() << "no error";
+  } catch (const kvMaterialRecordError& e) {
+    EXPECT_EQ(e.Path(), "iyld");
+  }
+}
+
+}  // namespace
+}  // namespace kvtest
