@@ -1,0 +1,104 @@
+import concurrent.futures
+import copy
+import json
+import math
+import pickle
+
+import pytest
+
+import kvmaterials
+from conftest import one_of_each_kind
+
+
+def edge_materials():
+    """One of each kind, and values a record must keep exactly."""
+    k = kvmaterials
+    nan, inf = float("nan"), float("inf")
+    return one_of_each_kind() + [
+        k.kvMaterialElastic(density=-0.0, damp=nan, alpha=-nan, young=inf, poisson=-inf,
+                            iyld=-2**31, yield_=5e-324),
+        k.kvMaterialAnisotropic2d2order(
+            density=1.0, numLay=4, axes=(0, 0, 1),
+            attributes=[k.Anisotropic2d2orderAttributes(d21=1 / 3),
+                        k.Anisotropic2d2orderAttributes(pairB2=-inf)]),
+        k.kvMaterialIsotropicShear(density=1, damp=2, alpha=3, young=-91, poisson=1.5,
+                                   axialReduction=0, secondOrder=True),
+    ]
+
+
+def same(a, b):
+    """The same kind, description and record, and neither less than the other."""
+    return (type(a) is type(b) and a.Description() == b.Description()
+            and a.to_record() == b.to_record() and not a < b and not b < a)
+
+
+def test_records_give_every_kind_back():
+    for m in edge_materials():
+        back = kvmaterials.from_record(m.to_record())
+        assert same(m, back), m
+        assert back is not m
+
+
+def test_a_record_is_json_naming_the_kind_and_every_value():
+    for m in edge_materials():
+        record = json.loads(m.to_record())
+        assert record["kind"] == type(m).__name__
+    elastic = json.loads(one_of_each_kind()[0].to_record())
+    assert elastic == {"kind": "kvMaterialElastic", "density": 7.85, "damp": 0.05,
+                       "alpha": 0.5, "young": 210.0, "poisson": 0.3, "iyld": 1,
+                       "yield": 0.355}
+    special = json.loads(edge_materials()[-3].to_record())
+    assert math.copysign(1.0, special["density"]) == -1.0
+    assert (special["damp"], special["young"]) == ("NaN", "Infinity")
+
+
+def test_json_round_trip_through_python_keeps_the_material():
+    for m in edge_materials():
+        text = json.dumps(json.loads(m.to_record()))
+        assert same(m, kvmaterials.from_record(text))
+
+
+def test_documents_keep_order():
+    materials = edge_materials()
+    document = kvmaterials.to_document(materials)
+    parsed = json.loads(document)
+    assert (parsed["format"], parsed["version"]) == ("kvMaterials", "1.0")
+    back = kvmaterials.from_document(document)
+    assert len(back) == len(materials)
+    assert all(same(a, b) for a, b in zip(materials, back))
+
+
+def test_pickle_and_copy():
+    for m in edge_materials():
+        for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+            assert same(m, pickle.loads(pickle.dumps(m, protocol)))
+        assert same(m, copy.copy(m))
+        assert same(m, copy.deepcopy(m))
+
+
+def describe(material):
+    return material.Description()
+
+
+def test_materials_travel_to_worker_processes():
+    materials = edge_materials()
+    with concurrent.futures.ProcessPoolExecutor(max_workers=2) as pool:
+        assert list(pool.map(describe, materials)) == [m.Description() for m in materials]
+        for m, back in zip(materials, pool.map(copy.copy, materials)):
+            assert same(m, back)
+
+
+@pytest.mark.parametrize("text, where", [
+    ("", "byte 0"),
+    ("{\"kind\": \"kvMaterialPlastic\"}", "kind, byte"),
+    ("{\"kind\": \"kvMaterialMass\", \"ndof\": 1}", "missing field"),
+    ("[]", "expected a record"),
+])
+def test_bad_records_raise_record_error(text, where):
+    with pytest.raises(kvmaterials.RecordError, match=where):
+        kvmaterials.from_record(text)
+
+
+def test_record_error_is_a_value_error():
+    with pytest.raises(ValueError):
+        kvmaterials.from_document("{\"format\": \"kvMaterials\", \"version\": \"9.0\"}")
