@@ -2,6 +2,10 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,6 +26,7 @@ namespace Kivo {
 namespace Materials {
 namespace {
 
+namespace dom = simdjson::dom;
 namespace od = simdjson::ondemand;
 using detail::Field;
 using detail::Fields;
@@ -346,16 +351,10 @@ class Reader {
 };
 
 void ReadValue(Reader& r, od::value v, double& out) {
-  od::json_type type;
-  if (const simdjson::error_code e = v.type().get(type)) r.Fail(v, e, "a number");
-  if (type == od::json_type::number) {
-    if (const simdjson::error_code e = v.get_double().get(out)) r.Fail(v, e, "a number");
-    return;
-  }
+  const simdjson::error_code error = v.get_double().get(out);
+  if (!error) return;
   std::string_view s;
-  if (type != od::json_type::string || v.get_string().get(s)) {
-    r.Fail(v, simdjson::INCORRECT_TYPE, "a number");
-  }
+  if (error != simdjson::INCORRECT_TYPE || v.get_string().get(s)) r.Fail(v, error, "a number");
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   if (s == "NaN") {
@@ -430,6 +429,71 @@ void ReadValue(Reader& r, od::value v, std::array<double, N>& out) {
   ReadNumbers(r, v, N, [&out](std::size_t i) -> double& { return out[i]; });
 }
 
+// The fast path: a record parsed whole into simdjson's DOM (whose parser runs the kernel of
+// the processor at hand) is read without messages; when anything is wrong, the record goes to
+// the On Demand reader above, which says where and what.
+
+bool ReadValue(dom::element e, double& out) {
+  if (!e.get_double().get(out)) return true;
+  std::string_view s;
+  if (e.get_string().get(s)) return false;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  if (s == "NaN") {
+    out = kNaN;
+  } else if (s == "-NaN") {
+    out = -kNaN;
+  } else if (s == "Infinity") {
+    out = kInf;
+  } else if (s == "-Infinity") {
+    out = -kInf;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ReadValue(dom::element e, long& out) {
+  std::int64_t value = 0;
+  if (e.type() != dom::element_type::INT64 || e.get_int64().get(value)) return false;
+  if (value < kIntMin || value > kIntMax) return false;
+  out = static_cast<long>(value);
+  return true;
+}
+
+bool ReadValue(dom::element e, bool& out) {
+  return !e.get_bool().get(out);
+}
+
+template <class Element>
+bool ReadNumbers(dom::element e, std::size_t n, Element element) {
+  dom::array array;
+  if (e.get_array().get(array)) return false;
+  std::size_t count = 0;
+  for (dom::element item : array) {
+    if (count == n || !ReadValue(item, element(count))) return false;
+    ++count;
+  }
+  return count == n;
+}
+
+bool ReadValue(dom::element e, vec3d& out) {
+  return ReadNumbers(e, 3, [&out](std::size_t i) -> double& {
+    return i == 0 ? out.x : i == 1 ? out.y : out.z;
+  });
+}
+
+template <std::size_t N>
+bool ReadValue(dom::element e, std::array<double, N>& out) {
+  return ReadNumbers(e, N, [&out](std::size_t i) -> double& { return out[i]; });
+}
+
+bool ReadValue(dom::element e, kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& out);
+bool ReadValue(dom::element e, kvMaterialAnisotropic2d2order::LayerList& out);
+void ReadValue(Reader& r, od::value v,
+               kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& out);
+void ReadValue(Reader& r, od::value v, kvMaterialAnisotropic2d2order::LayerList& out);
+
 // The members of one object, in any order, each once: targets holds their names and where
 // their values go.
 template <class... V>
@@ -437,15 +501,34 @@ class Members {
  public:
   static_assert(sizeof...(V) <= 32, "one bit per member");
 
-  explicit Members(const std::tuple<Field<V>...>& targets) : m_targets(targets) {}
+  explicit Members(const std::tuple<Field<V>...>& targets)
+      : m_targets(targets), m_names(NamesOf(std::index_sequence_for<V...>())) {}
 
-  void Read(Reader& r, std::string_view key, od::value v) {
-    const std::size_t i = Find(key);
-    if (i == kCount) {
-      const Step step(r.Where(), key);
-      r.Fail(r.OffsetOf(v), "unknown field \"" + std::string(key) + "\"");
+  // The same for a member of a record parsed whole: false when anything is wrong.
+  bool Read(std::string_view key, dom::element value) {
+    std::size_t i = m_next;
+    if (i >= kCount || key != m_names[i]) {
+      for (i = 0; i < kCount && key != m_names[i]; ++i) {
+      }
+      if (i == kCount) return false;
     }
-    const Step step(r.Where(), Name(i));
+    if (m_seen & (std::uint32_t{1} << i)) return false;
+    m_seen |= std::uint32_t{1} << i;
+    m_next = i + 1;
+    return ReadAt(value, i, std::index_sequence_for<V...>());
+  }
+
+  bool Complete() const {
+    return m_seen == (kCount == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << kCount) - 1);
+  }
+
+  void Read(Reader& r, od::field& field) {
+    // The members come in the order they are written, as a rule: the one after the last is
+    // compared first, as written.
+    const std::size_t i =
+        m_next < kCount && field.key().unsafe_is_equal(m_names[m_next]) ? m_next : Find(r, field);
+    const Step step(r.Where(), m_names[i]);
+    od::value v = field.value();
     if (m_seen & (std::uint32_t{1} << i)) r.Fail(r.OffsetOf(v), "duplicate field");
     m_seen |= std::uint32_t{1} << i;
     m_next = i + 1;
@@ -455,7 +538,7 @@ class Members {
   void CheckComplete(const Reader& r, std::size_t offset) const {
     for (std::size_t i = 0; i < kCount; ++i) {
       if (!(m_seen & (std::uint32_t{1} << i))) {
-        r.Fail(offset, "missing field \"" + std::string(Name(i)) + "\"");
+        r.Fail(offset, "missing field \"" + std::string(m_names[i]) + "\"");
       }
     }
   }
@@ -463,22 +546,20 @@ class Members {
  private:
   static constexpr std::size_t kCount = sizeof...(V);
 
-  const char* Name(std::size_t i) const { return NameAt(i, std::index_sequence_for<V...>()); }
-
   template <std::size_t... I>
-  const char* NameAt(std::size_t i, std::index_sequence<I...>) const {
-    const char* names[] = {std::get<I>(m_targets).name...};
-    return names[i];
+  std::array<std::string_view, kCount> NamesOf(std::index_sequence<I...>) const {
+    return {std::string_view(std::get<I>(m_targets).name)...};
   }
 
-  // The members come in the order they are written, as a rule: the one after the last is
-  // tried first.
-  std::size_t Find(std::string_view key) const {
-    if (m_next < kCount && key == Name(m_next)) return m_next;
+  // Any member, its name unescaped.
+  std::size_t Find(Reader& r, od::field& field) const {
+    std::string_view key;
+    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
     for (std::size_t i = 0; i < kCount; ++i) {
-      if (key == Name(i)) return i;
+      if (key == m_names[i]) return i;
     }
-    return kCount;
+    const Step step(r.Where(), key);
+    r.Fail(r.OffsetOf(field.value()), "unknown field \"" + std::string(key) + "\"");
   }
 
   template <std::size_t... I>
@@ -486,7 +567,15 @@ class Members {
     ((i == I ? ReadValue(r, v, std::get<I>(m_targets).value) : void()), ...);
   }
 
+  template <std::size_t... I>
+  bool ReadAt(dom::element value, std::size_t i, std::index_sequence<I...>) {
+    bool read = false;
+    ((i == I ? void(read = ReadValue(value, std::get<I>(m_targets).value)) : void()), ...);
+    return read;
+  }
+
   std::tuple<Field<V>...> m_targets;
+  std::array<std::string_view, kCount> m_names;
   std::uint32_t m_seen = 0;
   std::size_t m_next = 0;
 };
@@ -499,10 +588,8 @@ void ReadObject(Reader& r, od::value v, const std::tuple<Field<V>...>& targets) 
   Members<V...> members(targets);
   for (auto item : object) {
     od::field field;
-    std::string_view key;
-    if (simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
-    if (simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
-    members.Read(r, key, field.value());
+    if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
+    members.Read(r, field);
   }
   members.CheckComplete(r, offset);
 }
@@ -525,6 +612,33 @@ void ReadValue(Reader& r, od::value v, kvMaterialAnisotropic2d2order::LayerList&
     ReadObject(r, value, Fields<Layer>::All(out.back()));
   }
   if (out.empty()) r.Fail(offset, "expected at least one layer");
+}
+
+template <class... V>
+bool ReadObject(dom::element e, const std::tuple<Field<V>...>& targets) {
+  dom::object object;
+  if (e.get_object().get(object)) return false;
+  Members<V...> members(targets);
+  for (dom::key_value_pair member : object) {
+    if (!members.Read(member.key, member.value)) return false;
+  }
+  return members.Complete();
+}
+
+bool ReadValue(dom::element e, kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& out) {
+  return ReadObject(e,
+                    Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>::All(out));
+}
+
+bool ReadValue(dom::element e, kvMaterialAnisotropic2d2order::LayerList& out) {
+  typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
+  dom::array array;
+  if (e.get_array().get(array)) return false;
+  for (dom::element item : array) {
+    out.emplace_back();
+    if (!ReadObject(item, Fields<Layer>::All(out.back()))) return false;
+  }
+  return !out.empty();
 }
 
 // The value a named field of a kind is read into.
@@ -569,12 +683,15 @@ class Builder {
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
-  void Read(Reader& r, std::string_view key, od::value v) { m_members.Read(r, key, v); }
+  void Read(Reader& r, od::field& field) { m_members.Read(r, field); }
+  bool Read(std::string_view key, dom::element value) { return m_members.Read(key, value); }
 
   std::unique_ptr<kvMaterial> Finish(const Reader& r, std::size_t offset) {
     m_members.CheckComplete(r, offset);
-    return std::apply([](const auto&... values) { return Fields<K>::Build(values...); }, m_values);
+    return Build();
   }
+  // Null when a member is missing.
+  std::unique_ptr<kvMaterial> Finish() { return m_members.Complete() ? Build() : nullptr; }
 
  private:
   // The names of K's stored values, taken from an object of the kind.
@@ -590,6 +707,10 @@ class Builder {
   template <std::size_t... I>
   auto Targets(std::index_sequence<I...>) {
     return std::make_tuple(detail::Named(std::get<I>(Names()), std::get<I>(m_values))...);
+  }
+
+  std::unique_ptr<kvMaterial> Build() {
+    return std::apply([](const auto&... values) { return Fields<K>::Build(values...); }, m_values);
   }
 
   Values m_values{};
@@ -609,6 +730,24 @@ bool StartBuilder(AnyBuilder& builder, std::string_view kind, KindList<K...>) {
   return ((kind == Fields<K>::kKind ? (builder.emplace<Builder<K>>(), true) : false) || ...);
 }
 
+// The first member, "kind", starts the builder of its kind.
+void StartKind(Reader& r, od::field& field, AnyBuilder& builder) {
+  std::string_view key = "kind";
+  if (!field.key().unsafe_is_equal(key)) {
+    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
+  }
+  const Step step(r.Where(), key);
+  od::value value = field.value();
+  if (key != "kind") r.Fail(r.OffsetOf(value), "expected the field \"kind\" first");
+  std::string_view kind;
+  if (const simdjson::error_code e = value.get_string().get(kind)) {
+    r.Fail(value, e, "a kind name (a string)");
+  }
+  if (!StartBuilder(builder, kind, LibraryKinds())) {
+    r.Fail(r.OffsetOf(value), "unknown kind \"" + std::string(kind) + "\"");
+  }
+}
+
 // One record: "kind" first, then the kind's members in any order.
 std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
   const std::size_t offset = r.OffsetOf(v);
@@ -619,26 +758,15 @@ std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
   AnyBuilder builder;
   for (auto item : object) {
     od::field field;
-    std::string_view key;
     if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
-    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
-    od::value value = field.value();
     if (builder.index() == 0) {
-      const Step step(r.Where(), key);
-      if (key != "kind") r.Fail(r.OffsetOf(value), "expected the field \"kind\" first");
-      std::string_view kind;
-      if (const simdjson::error_code e = value.get_string().get(kind)) {
-        r.Fail(value, e, "a kind name (a string)");
-      }
-      if (!StartBuilder(builder, kind, LibraryKinds())) {
-        r.Fail(r.OffsetOf(value), "unknown kind \"" + std::string(kind) + "\"");
-      }
+      StartKind(r, field, builder);
       continue;
     }
     std::visit(
         [&](auto& b) {
           if constexpr (!std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
-            b.Read(r, key, value);
+            b.Read(r, field);
           }
         },
         builder);
@@ -650,6 +778,42 @@ std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
           return nullptr;
         } else {
           return b.Finish(r, offset);
+        }
+      },
+      builder);
+}
+
+// One record parsed whole; null when anything is wrong.
+std::unique_ptr<kvMaterial> ReadRecord(dom::element e) {
+  dom::object object;
+  if (e.get_object().get(object)) return nullptr;
+  AnyBuilder builder;
+  for (dom::key_value_pair member : object) {
+    if (builder.index() == 0) {
+      std::string_view kind;
+      if (member.key != "kind" || member.value.get_string().get(kind) ||
+          !StartBuilder(builder, kind, LibraryKinds())) {
+        return nullptr;
+      }
+      continue;
+    }
+    const bool read = std::visit(
+        [&member](auto& b) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
+            return false;
+          } else {
+            return b.Read(member.key, member.value);
+          }
+        },
+        builder);
+    if (!read) return nullptr;
+  }
+  return std::visit(
+      [](auto& b) -> std::unique_ptr<kvMaterial> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
+          return nullptr;
+        } else {
+          return b.Finish();
         }
       },
       builder);
@@ -707,13 +871,22 @@ class Scanner {
     SkipObject();
     const std::size_t size = static_cast<std::size_t>(m_p - start);
     const std::size_t offset = static_cast<std::size_t>(start - m_begin);
-    if (static_cast<std::size_t>(m_end - start) >= size + simdjson::SIMDJSON_PADDING) {
-      m_reader.Parse(start, size, static_cast<std::size_t>(m_end - start), offset);
-    } else {
+    const char* buffer = start;
+    std::size_t allocated = static_cast<std::size_t>(m_end - start);
+    if (allocated < size + simdjson::SIMDJSON_PADDING) {
       m_padded.assign(start, size);
       m_padded.resize(size + simdjson::SIMDJSON_PADDING, ' ');
-      m_reader.Parse(m_padded.data(), size, m_padded.size(), offset);
+      buffer = m_padded.data();
+      allocated = m_padded.size();
     }
+    dom::element parsed;
+    if (!m_dom.parse(buffer, size, false).get(parsed)) {
+      if (std::unique_ptr<kvMaterial> material = ReadRecord(parsed)) return material;
+    }
+    // Something is wrong, or the DOM refuses what the record may hold (an integer beyond 64
+    // bits for a double): the On Demand reader, which follows the same rules, reads the
+    // record or says where and what is wrong.
+    m_reader.Parse(buffer, size, allocated, offset);
     od::value root;
     if (const simdjson::error_code e = m_reader.Document().get_value().get(root)) {
       m_reader.FailAt(offset, e);
@@ -738,7 +911,7 @@ class Scanner {
     const char* start = m_p;
     std::size_t depth = 0;
     bool inString = false;
-    for (; m_p != m_end; ++m_p) {
+    for (m_p = NextSpecial(m_p, m_end); m_p != m_end; m_p = NextSpecial(m_p + 1, m_end)) {
       const char c = *m_p;
       if (inString) {
         if (c == '\\') {
@@ -760,10 +933,33 @@ class Scanner {
     Fail("unterminated record");
   }
 
+  // The first of '"', '\\', '{' and '}' in [p, end), or end: sixteen bytes at a time where
+  // the processor offers it, since most bytes of a record are digits.
+  static const char* NextSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i found =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)));
+      const int mask = _mm_movemask_epi8(found);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p != end && *p != '"' && *p != '\\' && *p != '{' && *p != '}') ++p;
+    return p;
+  }
+
   Reader& m_reader;
   const char* m_begin;
   const char* m_p;
   const char* m_end;
+  dom::parser m_dom;
   std::string m_padded;
 };
 

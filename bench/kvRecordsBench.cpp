@@ -1,0 +1,287 @@
+// The material records, next to their baselines in the same run, for documents of 1e4, 1e5
+// and 1e6 mixed materials (the seven kinds in turn). Benchmark names are
+// "<operation>/<materials>/<side>": the side "lib" is the library.
+//   RecordWrite/<n>/lib       kvMaterialRecord::WriteDocument of the model
+//   RecordWrite/<n>/to_chars  std::to_chars of the same numbers, one after another, into one
+//                             buffer allocated before the run
+//   RecordRead/<n>/lib        kvMaterialRecord::ReadDocument of the document
+//   RecordRead/<n>/dom        simdjson's DOM parse of the same document (the fastest JSON
+//                             parser Debian packages), its padded copy made before the run
+// RecordRead/<n>/lib also reports, from a counting global operator new: doc_bytes, the
+// document's size; materials_bytes, what the materials read hold when the read returns; and
+// peak_bytes, the most held at once during the read, above what was held before it.
+// peak_ratio = (peak_bytes - materials_bytes) / doc_bytes, whose target is at most 2.
+// Run it directly:
+//   build/bench/bench/kvRecordsBench --benchmark_repetitions=3
+
+#include <malloc.h>
+#include <simdjson.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "materials/kvMaterialRecord.h"
+#include "materials/kvMaterials.h"
+
+// Counting global allocation: the bytes held now and the most held at once since the last
+// reset. The library and simdjson allocate through these too.
+namespace {
+std::atomic<std::size_t> g_held{0};
+std::atomic<std::size_t> g_peak{0};
+
+// Out of line, so that no caller sees malloc and free paired with new and delete.
+[[gnu::noinline]] void* Allocate(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) return nullptr;
+  const std::size_t held = g_held += malloc_usable_size(p);
+  std::size_t peak = g_peak.load();
+  while (held > peak && !g_peak.compare_exchange_weak(peak, held)) {
+  }
+  return p;
+}
+
+[[gnu::noinline]] void Release(void* p) {
+  if (p == nullptr) return;
+  g_held -= malloc_usable_size(p);
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = Allocate(size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
+
+namespace {
+
+using namespace Nelvar::Kivo::Materials;
+
+typedef std::vector<std::unique_ptr<kvMaterial>> Model;
+
+// Varied numbers in the plain and in the exponent form, most of them with many digits.
+class Values {
+ public:
+  double Next() {
+    ++m_count;
+    static const double kScales[] = {1e-7, 1e-3, 0.5, 1.0, 7.0, 210.0, 3.5e4, 2.1e5, 1e9};
+    return (1.0 + static_cast<double>(m_count % 97) / 97.0) * kScales[m_count % 9];
+  }
+  long NextLong() { return static_cast<long>(m_count++ % 13); }
+
+ private:
+  unsigned m_count = 0;
+};
+
+Model MixedModel(std::size_t count) {
+  Values v;
+  Model model;
+  model.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    double terms[78];
+    for (double& t : terms) t = v.Next();
+    switch (i % 7) {
+      case 0: {
+        kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r = {};
+        std::memcpy(&r, terms, sizeof r);  // twelve doubles
+        model.emplace_back(new kvMaterialAnisotropic2d1order(v.Next(), vec3d(1, 0, 0), r));
+        break;
+      }
+      case 1: {
+        kvMaterialAnisotropic2d2order::LayerList layers(1);
+        std::memcpy(&layers[0], terms, sizeof layers[0]);  // 21 doubles
+        model.emplace_back(new kvMaterialAnisotropic2d2order(v.Next(), 1, vec3d(0, 1, 0), layers));
+        break;
+      }
+      case 2:
+        model.emplace_back(new kvMaterialElastic(v.Next(), v.Next(), v.Next(), v.Next(), v.Next(),
+                                                 v.NextLong(), v.Next()));
+        break;
+      case 3:
+        model.emplace_back(new kvMaterialGeneralSpring(v.NextLong(), 6, 6, terms));
+        break;
+      case 4:
+        model.emplace_back(new kvMaterialIsotropicShear(v.Next(), v.Next(), v.Next(), v.Next(), 0.3,
+                                                        v.Next(), i % 2 == 0));
+        break;
+      case 5:
+        model.emplace_back(new kvMaterialMass(6, terms));
+        break;
+      default:
+        model.emplace_back(new kvMaterialSpringToGround(v.NextLong(), terms));
+        break;
+    }
+  }
+  return model;
+}
+
+struct Case {
+  Model model;
+  std::vector<const kvMaterial*> pointers;
+  std::string document;
+  std::vector<double> reals;  // the numbers of the document, in order
+  std::vector<std::int64_t> integers;
+};
+
+void Collect(simdjson::dom::element e, Case& c) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY:
+      for (simdjson::dom::element item : e.get_array()) Collect(item, c);
+      break;
+    case simdjson::dom::element_type::OBJECT:
+      for (simdjson::dom::key_value_pair member : e.get_object()) Collect(member.value, c);
+      break;
+    case simdjson::dom::element_type::DOUBLE:
+      c.reals.push_back(e.get_double());
+      break;
+    case simdjson::dom::element_type::INT64:
+      c.integers.push_back(e.get_int64());
+      break;
+    default:
+      break;
+  }
+}
+
+const Case& CaseOf(std::size_t count) {
+  static std::vector<std::unique_ptr<Case>> cases;
+  for (const auto& c : cases) {
+    if (c->model.size() == count) return *c;
+  }
+  std::unique_ptr<Case> c(new Case);
+  c->model = MixedModel(count);
+  for (const auto& m : c->model) c->pointers.push_back(m.get());
+  c->document = kvMaterialRecord::WriteDocument(c->pointers);
+  simdjson::dom::parser parser;
+  Collect(parser.parse(c->document), *c);
+  cases.push_back(std::move(c));
+  return *cases.back();
+}
+
+void SetBytes(benchmark::State& state, const Case& c) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.document.size()));
+  state.counters["doc_bytes"] = static_cast<double>(c.document.size());
+}
+
+void RecordWriteLib(benchmark::State& state, std::size_t count) {
+  const Case& c = CaseOf(count);
+  for (auto _ : state) {
+    std::string document = kvMaterialRecord::WriteDocument(c.pointers);
+    benchmark::DoNotOptimize(document.data());
+  }
+  SetBytes(state, c);
+}
+
+void RecordWriteToChars(benchmark::State& state, std::size_t count) {
+  const Case& c = CaseOf(count);
+  std::vector<char> buffer(32 * (c.reals.size() + c.integers.size()));
+  for (auto _ : state) {
+    char* p = buffer.data();
+    char* const end = buffer.data() + buffer.size();
+    for (double x : c.reals) {
+      p = std::to_chars(p, end, x).ptr;
+      *p++ = ',';
+    }
+    for (std::int64_t n : c.integers) {
+      p = std::to_chars(p, end, n).ptr;
+      *p++ = ',';
+    }
+    benchmark::DoNotOptimize(p);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(state, c);
+}
+
+void RecordReadLib(benchmark::State& state, std::size_t count) {
+  const Case& c = CaseOf(count);
+  double peak = 0;
+  double materials = 0;
+  for (auto _ : state) {
+    const std::size_t before = g_held.load();
+    g_peak = before;
+    std::vector<std::unique_ptr<kvMaterial>> read = kvMaterialRecord::ReadDocument(c.document);
+    peak = static_cast<double>(g_peak.load() - before);
+    materials = static_cast<double>(g_held.load() - before);
+    benchmark::DoNotOptimize(read.data());
+    state.PauseTiming();
+    read.clear();
+    state.ResumeTiming();
+  }
+  SetBytes(state, c);
+  state.counters["peak_bytes"] = peak;
+  state.counters["materials_bytes"] = materials;
+  state.counters["peak_ratio"] = (peak - materials) / static_cast<double>(c.document.size());
+}
+
+void RecordReadDom(benchmark::State& state, std::size_t count) {
+  const Case& c = CaseOf(count);
+  const simdjson::padded_string padded(c.document);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root)) state.SkipWithError("simdjson could not parse");
+    benchmark::DoNotOptimize(root);
+  }
+  SetBytes(state, c);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const struct {
+    const char* name;
+    std::size_t count;
+  } sizes[] = {{"1e4", 10000}, {"1e5", 100000}, {"1e6", 1000000}};
+  const struct {
+    const char* name;
+    void (*run)(benchmark::State&, std::size_t);
+  } sides[] = {{"RecordWrite/%s/lib", RecordWriteLib},
+               {"RecordWrite/%s/to_chars", RecordWriteToChars},
+               {"RecordRead/%s/lib", RecordReadLib},
+               {"RecordRead/%s/dom", RecordReadDom}};
+  for (const auto& size : sizes) {
+    for (const auto& side : sides) {
+      char name[64];
+      std::snprintf(name, sizeof name, side.name, size.name);
+      benchmark::RegisterBenchmark(name, side.run, size.count)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
