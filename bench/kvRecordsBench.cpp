@@ -1,7 +1,10 @@
 // The material records, next to their baselines in the same run, for documents of 1e4, 1e5
 // and 1e6 mixed materials (the seven kinds in turn). Benchmark names are
 // "<operation>/<materials>/<side>": the side "lib" is the library.
-//   RecordWrite/<n>/lib       kvMaterialRecord::WriteDocument of the model
+//   RecordWrite/<n>/lib       kvMaterialRecord::WriteDocument of the model into one string
+//                             kept for the run
+//   RecordWriteNew/<n>/lib    the same into a new string each time (no baseline: what the
+//                             allocation and first touch of the text cost on top)
 //   RecordWrite/<n>/to_chars  std::to_chars of the same numbers, one after another, into one
 //                             buffer allocated before the run
 //   RecordRead/<n>/lib        kvMaterialRecord::ReadDocument of the document
@@ -194,7 +197,20 @@ void SetBytes(benchmark::State& state, const Case& c) {
   state.counters["doc_bytes"] = static_cast<double>(c.document.size());
 }
 
+// Into one string kept for the run, as the baseline writes into one buffer.
 void RecordWriteLib(benchmark::State& state, std::size_t count) {
+  const Case& c = CaseOf(count);
+  std::string document;
+  for (auto _ : state) {
+    document.clear();
+    kvMaterialRecord::WriteDocument(c.pointers.data(), c.pointers.size(), document);
+    benchmark::DoNotOptimize(document.data());
+  }
+  SetBytes(state, c);
+}
+
+// A new string each time, as WriteDocument returns it.
+void RecordWriteNew(benchmark::State& state, std::size_t count) {
   const Case& c = CaseOf(count);
   for (auto _ : state) {
     std::string document = kvMaterialRecord::WriteDocument(c.pointers);
@@ -267,6 +283,7 @@ int main(int argc, char** argv) {
     const char* name;
     void (*run)(benchmark::State&, std::size_t);
   } sides[] = {{"RecordWrite/%s/lib", RecordWriteLib},
+               {"RecordWriteNew/%s/lib", RecordWriteNew},
                {"RecordWrite/%s/to_chars", RecordWriteToChars},
                {"RecordRead/%s/lib", RecordReadLib},
                {"RecordRead/%s/dom", RecordReadDom}};

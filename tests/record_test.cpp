@@ -272,6 +272,14 @@ TEST(MaterialRecord, WritingRefusesClassesTheLibraryDoesNotKnow) {
     }
   }
   EXPECT_THROW(kvMaterialRecord::WriteDocument({&elastic, nullptr}), kvMaterialRecordError);
+
+  // Appending to a host's text: the document follows what was there, or nothing does.
+  const kvMaterial* const materials[] = {&elastic, &host};
+  std::string text = "kept";
+  kvMaterialRecord::WriteDocument(materials, 1, text);
+  EXPECT_EQ(text, "kept" + kvMaterialRecord::WriteDocument({&elastic}));
+  EXPECT_THROW(kvMaterialRecord::WriteDocument(materials, 2, text), kvMaterialRecordError);
+  EXPECT_EQ(text, "kept" + kvMaterialRecord::WriteDocument({&elastic}));
 }
 
 TEST(MaterialRecord, WritingRefusesIntegersNoReaderTakes) {

@@ -61,6 +61,10 @@ class KVMATERIALS_EXPORT kvMaterialRecord {
 
   static std::string Write(const kvMaterial& material);
   static std::string WriteDocument(const kvMaterial* const* materials, std::size_t count);
+  // The same, appended to text: a host that writes documents again and again keeps one
+  // buffer. On an error, text is as it was.
+  static void WriteDocument(const kvMaterial* const* materials, std::size_t count,
+                            std::string& text);
   static std::string WriteDocument(const std::vector<const kvMaterial*>& materials) {
     return WriteDocument(materials.empty() ? NULL : &materials[0], materials.size());
   }

@@ -113,6 +113,11 @@ class Out {
   Out& operator=(const Out&) = delete;
   ~Out() { m_text.resize(m_used); }
 
+  // Room for n more bytes, made at once: growing in steps would copy the text each time.
+  void Reserve(std::size_t n) {
+    if (m_text.size() - m_used < n) m_text.resize(m_used + n);
+  }
+
   // At least n bytes to write into; Advance to the end of what was written.
   char* Room(std::size_t n) {
     if (m_text.size() - m_used < n) m_text.resize(std::max(2 * m_text.size(), m_used + n + 4096));
@@ -139,7 +144,14 @@ class Writer {
  public:
   explicit Writer(std::string& text) : m_out(text) {}
 
+  void Reserve(std::size_t n) { m_out.Reserve(n); }
+
   void Document(const kvMaterial* const* materials, std::size_t count) {
+    std::size_t bound = 64;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (materials[i] != nullptr) bound += 2 + Bound(*materials[i]);
+    }
+    m_out.Reserve(bound);
     m_out.Put("{\"format\":\"");
     m_out.Put(kFormatName);
     m_out.Put("\",\"version\":\"");
@@ -155,6 +167,11 @@ class Writer {
     m_out.Put(count == 0 ? "]}\n" : "\n]}\n");
   }
 
+  // At least the length of the material's record; 0 for a class that has none.
+  static std::size_t Bound(const kvMaterial& material) {
+    return BoundOfKind(material, LibraryKinds());
+  }
+
   void Record(const kvMaterial& material) {
     if (!RecordOfKind(material, LibraryKinds())) {
       Fail("the class " + detail::ReadableTypeName(material) +
@@ -168,6 +185,48 @@ class Writer {
     return ((detail::IsExactly<K>(material) ? (Record(static_cast<const K&>(material)), true)
                                             : false) ||
             ...);
+  }
+
+  template <class... K>
+  static std::size_t BoundOfKind(const kvMaterial& material, KindList<K...>) {
+    std::size_t bound = 0;
+    ((detail::IsExactly<K>(material)
+          ? void(bound = 12 + std::strlen(Fields<K>::kKind) +
+                         BoundOf(Fields<K>::Stored(static_cast<const K&>(material))))
+          : void()),
+     ...);
+    return bound;
+  }
+
+  // The longest text of each value with its name, quotes, colon and comma.
+  static constexpr std::size_t kNumberBound = 27;  // "-2.2250738585072014e-308" and ".0"
+  template <class... F>
+  static std::size_t BoundOf(const std::tuple<F...>& fields) {
+    return std::apply([](const F&... f) { return (std::size_t{2} + ... + BoundOfMember(f)); },
+                      fields);
+  }
+  template <class F>
+  static std::size_t BoundOfMember(const F& f) {
+    return std::strlen(f.name) + 4 + BoundOfValue(f);
+  }
+  static std::size_t BoundOfValue(const Field<const double>&) { return kNumberBound; }
+  static std::size_t BoundOfValue(const Field<const long>&) { return 12; }
+  static std::size_t BoundOfValue(const Flag&) { return 5; }
+  static std::size_t BoundOfValue(const Field<const vec3d>&) { return 3 * kNumberBound + 4; }
+  template <std::size_t N>
+  static std::size_t BoundOfValue(const TermsField<N>&) {
+    return N * (kNumberBound + 1) + 2;
+  }
+  static std::size_t BoundOfValue(
+      const Field<const kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>& f) {
+    return BoundOf(
+        Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>::All(f.value));
+  }
+  static std::size_t BoundOfValue(const Field<const kvMaterialAnisotropic2d2order::LayerList>& f) {
+    typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
+    std::size_t bound = 2;
+    for (const Layer& layer : f.value) bound += 1 + BoundOf(Fields<Layer>::All(layer));
+    return bound;
   }
 
   template <class K>
@@ -188,12 +247,21 @@ class Writer {
   void Member(const F& field, bool& first) {
     if (!first) m_out.Put(',');
     first = false;
-    m_out.Put('"');
-    m_out.Put(field.name);
-    m_out.Put("\":");
+    Key(field.name);
     const Step step(m_path, field.name);
     Value(field);
   }
+
+  // "name": a loop, since names are short and a call to memcpy would cost more than the copy.
+  void Key(const char* name) {
+    char* p = m_out.Room(kMaxKey + 3);
+    *p++ = '"';
+    for (const char* n = name; *n != '\0'; ++n) *p++ = *n;
+    *p++ = '"';
+    *p++ = ':';
+    m_out.Advance(p);
+  }
+  static constexpr std::size_t kMaxKey = 32;  // the longest name of a record, and more
 
   void Value(const Field<const double>& f) { Number(f.value); }
 
@@ -1042,14 +1110,29 @@ int kvMaterialRecord::VersionMinor() {
 
 std::string kvMaterialRecord::Write(const kvMaterial& material) {
   std::string text;
-  Writer(text).Record(material);
+  {
+    Writer writer(text);
+    writer.Reserve(Writer::Bound(material));
+    writer.Record(material);
+  }
   return text;
 }
 
 std::string kvMaterialRecord::WriteDocument(const kvMaterial* const* materials, std::size_t count) {
   std::string text;
-  Writer(text).Document(materials, count);
+  WriteDocument(materials, count, text);
   return text;
+}
+
+void kvMaterialRecord::WriteDocument(const kvMaterial* const* materials, std::size_t count,
+                                     std::string& text) {
+  const std::size_t size = text.size();
+  try {
+    Writer(text).Document(materials, count);
+  } catch (...) {
+    text.resize(size);
+    throw;
+  }
 }
 
 std::unique_ptr<kvMaterial> kvMaterialRecord::Read(const char* text, std::size_t size) {
