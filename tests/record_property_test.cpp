@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace kvtest {
 namespace {
 
 using Nelvar::Kivo::Materials::kvMaterialRecord;
+
+// 1000 cases per property, unless RC_PARAMS in the environment says otherwise.
+const int kCasesSet = setenv("RC_PARAMS", "max_success=1000", 0);
 
 // Any material of the library's kinds, NaN, infinities, signed zeros, subnormals and integers
 // at the 32-bit limits included.
