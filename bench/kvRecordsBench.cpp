@@ -197,10 +197,12 @@ void SetBytes(benchmark::State& state, const Case& c) {
   state.counters["doc_bytes"] = static_cast<double>(c.document.size());
 }
 
-// Into one string kept for the run, as the baseline writes into one buffer.
+// Into one string kept for the run, as the baseline writes into one buffer; both are touched
+// once before the run.
 void RecordWriteLib(benchmark::State& state, std::size_t count) {
   const Case& c = CaseOf(count);
   std::string document;
+  kvMaterialRecord::WriteDocument(c.pointers.data(), c.pointers.size(), document);
   for (auto _ : state) {
     document.clear();
     kvMaterialRecord::WriteDocument(c.pointers.data(), c.pointers.size(), document);
