@@ -17,7 +17,8 @@ namespace Materials {
 // Material records: a material as JSON text that any strict JSON parser reads, and back,
 // without loss. Reading gives a new material whose every stored value has the bits of the
 // one written (NaN payloads aside), with the same Description(), neither < the other, and
-// == to it whenever the accuracy is above 0 and its values are free of NaN.
+// == to it exactly when the one written is == to its own clone (the accuracy above 0, no
+// compared value NaN or infinite).
 //
 // A record is one object: "kind", the class name, first, then every value the object
 // stores under the name of its accessor, for example
