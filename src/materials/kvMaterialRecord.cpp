@@ -759,7 +759,10 @@ class Builder {
     return Build();
   }
   // Null when a member is missing.
-  std::unique_ptr<kvMaterial> Finish() { return m_members.Complete() ? Build() : nullptr; }
+  std::unique_ptr<kvMaterial> Finish() {
+    if (!m_members.Complete()) return nullptr;
+    return Build();
+  }
 
  private:
   // The names of K's stored values, taken from an object of the kind.
