@@ -1,11 +1,15 @@
 // A host program's typical road over all seven kinds: construct materials and keep them
 // through kvMaterial, clone them, convert an isotropic material with axial reduction into an
 // anisotropic one under shared ownership, compare it with the materials already held, sort a
-// mixed collection, describe, and expand a mass matrix.
+// mixed collection, describe, expand a mass matrix, and save the model to a file and load it.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,5 +168,27 @@ int main() {
     for (std::size_t c = 0; c < 3; ++c) std::cout << std::setw(6) << full(r, c);
     std::cout << "\n";
   }
+
+  // 7. Save the model to a file and load it back: the same materials, value for value.
+  std::vector<const kvMaterial*> model;
+  for (const auto& m : held) model.push_back(m.get());
+  const char* directory = std::getenv("TMPDIR");
+  const std::string path = std::string(directory != NULL ? directory : "/tmp") + "/kvModel.json";
+  std::ofstream(path.c_str()) << kvMaterialRecord::WriteDocument(model);
+  std::ifstream file(path.c_str());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  const std::vector<std::unique_ptr<kvMaterial>> loaded = kvMaterialRecord::ReadDocument(text);
+  Heading("7. saved as one document of records and loaded back:");
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i]->Description() == held[i]->Description() && !(*loaded[i] < *held[i]) &&
+        !(*held[i] < *loaded[i]) && *loaded[i] == *held[i]) {
+      ++same;
+    }
+  }
+  std::cout << "  " << text.size() << " bytes, " << same << " of " << held.size()
+            << " materials identical; the record of the first:\n  "
+            << kvMaterialRecord::Write(*held[0]) << "\n";
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/material_recipes.h"
@@ -291,6 +292,30 @@ TEST(MaterialRecord, WritingRefusesIntegersNoReaderTakes) {
   } catch (const kvMaterialRecordError& e) {
     EXPECT_EQ(e.Path(), "iyld");
   }
+}
+
+TEST(MaterialRecord, ThreadsWriteAndReadAtOnce) {
+  const Materials materials = EdgeMaterials();
+  const std::vector<const kvMaterial*> pointers = Pointers(materials);
+  const std::string document = kvMaterialRecord::WriteDocument(pointers);
+  std::vector<int> mismatches(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < mismatches.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        const Materials read = kvMaterialRecord::ReadDocument(document);
+        std::vector<const kvMaterial*> readPointers = Pointers(read);
+        if (kvMaterialRecord::WriteDocument(readPointers) != document) ++mismatches[t];
+        try {
+          kvMaterialRecord::ReadDocument(document.substr(0, document.size() / 2));
+          ++mismatches[t];
+        } catch (const kvMaterialRecordError&) {
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 }  // namespace
