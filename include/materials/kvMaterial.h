@@ -19,10 +19,11 @@ using Space::vec3d;
 // Rules every kind follows:
 // - operator== is true only for two objects of the same kind (or a host class derived from
 //   it) whose values are all equal within kvSpaceBase::m_accuracy, read at each test.
-// - operator< is exact and a strict weak order on NaN-free values: within a kind it goes
-//   value by value in the kind's order, the first value that differs deciding (a NaN decides
-//   as "not less" both ways); across kinds the readable class names decide, byte by byte,
-//   "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order" lowest.
+// - operator< is exact: within a kind it goes value by value in the kind's order, the first
+//   value that differs deciding (a NaN decides as "not less" both ways); across kinds the
+//   readable class names ("class Nelvar::Kivo::Materials::kvMaterialElastic") decide, byte
+//   by byte, kvMaterialAnisotropic2d1order lowest of the library's kinds. On NaN-free values
+//   it is a strict weak order, with two exceptions (see operator< below).
 // - Description() is one line: the kind's prefix, its numbers, ")". Numbers are written as a
 //   default std::ostream writes them in the classic locale, whatever the global locale.
 // - Nothing throws but exhausted memory; no argument is checked.
@@ -42,6 +43,13 @@ class KVMATERIALS_EXPORT kvMaterial {
   // A new object of the actual class, copied from *this, owned by the caller.
   virtual kvMaterial* Clone() const = 0;
   virtual bool operator==(const kvMaterial& other) const = 0;
+  // A strict weak order on NaN-free values, except where a set of materials holds
+  // - a second-order anisotropic material whose layer list is not as long as its layer count:
+  //   only the layers both lists hold are compared, so it can tie with two materials that are
+  //   ordered by a later layer;
+  // - an object of a host class derived from a kind: it is ordered by values against that
+  //   kind and by its readable class name against every other kind, which can form a cycle.
+  // Keep such objects out of one sorted container with other materials.
   virtual bool operator<(const kvMaterial& other) const = 0;
   virtual std::string Description() const = 0;
 
