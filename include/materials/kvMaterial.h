@@ -18,7 +18,8 @@ using Space::vec3d;
 //
 // Rules every kind follows:
 // - operator== is true only for two objects of the same kind (or a host class derived from
-//   it) whose values are all equal within kvSpaceBase::m_accuracy, read at each test.
+//   it) whose compared values, which each kind's header names, are all equal within
+//   kvSpaceBase::m_accuracy, read at each test (the second order's layer count exactly).
 // - operator< is exact: within a kind it goes value by value in the kind's order, the first
 //   value that differs deciding (a NaN decides as "not less" both ways); across kinds the
 //   readable class names ("class Nelvar::Kivo::Materials::kvMaterialElastic") decide, byte

@@ -34,7 +34,7 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   enum { kTermCount = 21 };
 
   kvMaterialMass();
-  // The packed terms as SetMassMatrix takes them; the scalar mass is -1.0.
+  // The packed terms as SetMassMatrix takes them (null: terms of 0); the scalar mass is -1.0.
   kvMaterialMass(const long& ndof, double* mass);
   // The scalar on the first three diagonal elements (fewer when n < 3) of the layout for this
   // count, zero elsewhere: positions 1, 4, 6 for n = 3, and 1, 7, 12 for n = 6 and for any
