@@ -61,7 +61,7 @@ struct vec3d {
   double z;
 
   vec3d() : x(0.0), y(0.0), z(0.0) {}
-  vec3d(double x, double y, double z) : x(x), y(y), z(z) {}
+  vec3d(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
   bool operator==(const vec3d& other) const { return !(*this != other); }
   bool operator!=(const vec3d& other) const { return x != other.x || y != other.y || z != other.z; }

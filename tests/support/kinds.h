@@ -6,7 +6,7 @@
 // the layout of its recipe (the host's inputs that build it), how to build it from a recipe
 // and the description that material must give. Every test that runs over all kinds, the
 // generators and the fuzz harness take the kinds from here: adding a kind is adding its row
-// below and naming it in LibraryKinds and AllKinds.
+// below and naming it in LibraryKinds, in its place in the kind order.
 //
 // Compile time, a typed test over the library's kinds:
 //   template <class K> class MyTest : public ::testing::Test {};
@@ -302,15 +302,19 @@ struct KindList {
   }
 };
 
+template <class A, class B>
+struct Concatenated;
+template <class... A, class... B>
+struct Concatenated<KindList<A...>, KindList<B...>> {
+  typedef KindList<A..., B...> type;
+};
+
 // The library's kinds in the kind order (their readable class names sorted).
 typedef KindList<kind::Anisotropic2d1order, kind::Anisotropic2d2order, kind::Elastic,
                  kind::GeneralSpring, kind::IsotropicShear, kind::Mass, kind::SpringToGround>
     LibraryKinds;
 // The library's kinds, then the host class. Recipes name kinds by their position here.
-typedef KindList<kind::Anisotropic2d1order, kind::Anisotropic2d2order, kind::Elastic,
-                 kind::GeneralSpring, kind::IsotropicShear, kind::Mass, kind::SpringToGround,
-                 kind::HostElastic>
-    AllKinds;
+typedef Concatenated<LibraryKinds, KindList<kind::HostElastic>>::type AllKinds;
 
 // The names of the rows in typed tests: TYPED_TEST_SUITE(Suite, Types, kvtest::KindNames).
 struct KindNames {
