@@ -101,6 +101,7 @@ namespace kind {
 //   RealCount(layers, flag)    how many reals (layers: for a layered kind only)
 //   Make(recipe)               the material, built through the public constructors
 //   Describe(recipe, built, text)  writes the numbers its description must hold
+// and a host class's row names ComparedAs, the row whose same-kind test its objects pass.
 struct Row {
   // A layered kind's reals are a head of RealCount(0, flag) values, then any number of
   // layers of kLayerSize values each, and integers[kLayerCountAt] is its layer count.
