@@ -62,6 +62,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# dpkg-shlibdeps reads the module's libraries from the build tree; the dependency on them is
+# the one on libkvmaterials1.
+get_target_property(kv_materials_dir kvMaterialsR BINARY_DIR)
+get_target_property(kv_space_dir kvSpaceR BINARY_DIR)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${kv_materials_dir}" "${kv_space_dir}")
 
 set(kv_deb_about
   "kvMaterials holds the material and property definitions of a structural\n"
@@ -74,7 +79,13 @@ string(CONCAT kv_deb_about ${kv_deb_about})
 set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_PACKAGE_NAME ${kv_deb_package_kvMaterials_Runtime})
 set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_PACKAGE_MULTIARCH same)
-set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+# The shlibs file gives dependent packages their dependency, on this version or a later one
+# (within a major version the libraries only grow); the trigger runs ldconfig. CPack warns
+# that the module has no SONAME: it is no library to depend on.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+file(WRITE "${PROJECT_BINARY_DIR}/debian/triggers" "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_PACKAGE_CONTROL_EXTRA "${PROJECT_BINARY_DIR}/debian/triggers")
 set(CPACK_DEBIAN_KVMATERIALS_RUNTIME_DESCRIPTION
   "material definitions for structural finite-element models\n${kv_deb_about}\nThis package holds the shared libraries libkvMaterialsR and libkvSpaceR.")
 
