@@ -16,7 +16,8 @@ mkdir -p "$work"
 mv "$work/venv" "$work/moved"
 python=$work/moved/bin/python
 export PYTHONDONTWRITEBYTECODE=1
-(cd "$work" && "$python" - "$work/moved" "$PWD/CMakeLists.txt" <<'PY'
+cmakelists=$PWD/CMakeLists.txt
+(cd "$work" && "$python" - "$work/moved" "$cmakelists" <<'PY'
 import importlib.metadata
 import pathlib
 import re
