@@ -25,7 +25,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "material_recipes.h"
+#include "support/material_recipes.h"
 #include "space/kvSpace.h"
 
 using kvtest::ComparedAs;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::ScopedAccuracy;
 using Nelvar::Kivo::Materials::kvMaterial;

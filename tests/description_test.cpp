@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterialElastic.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using Nelvar::Kivo::Materials::kvMaterialElastic;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::ReadableName;
 using kvtest::ScopedAccuracy;

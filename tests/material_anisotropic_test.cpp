@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "anisotropic_records.h"
+#include "support/anisotropic_records.h"
 #include "materials/kvMaterials.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::DeclaredFields;
 using kvtest::ExpectSameRecord;

@@ -19,7 +19,7 @@
 #include "materials/kvMaterialGeneralSpring.h"
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::kInf;
 using kvtest::kNaN;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterialElastic.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::kNaN;
 using kvtest::ScopedAccuracy;

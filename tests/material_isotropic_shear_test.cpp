@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
 
-#include "anisotropic_records.h"
+#include "support/anisotropic_records.h"
 #include "materials/kvMaterials.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::ExpectSameRecord;
 using kvtest::kInf;

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include "checked_sort.h"
-#include "material_generators.h"
-#include "material_recipes.h"
-#include "test_support.h"
+#include "support/checked_sort.h"
+#include "support/material_generators.h"
+#include "support/material_recipes.h"
+#include "support/test_support.h"
 
 using kvtest::Build;
 using kvtest::ComparedAs;

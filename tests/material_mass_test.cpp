@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterialMass.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::ScopedAccuracy;
 using Nelvar::Kivo::Materials::kvMaterialMass;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "space/kvSpace.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using kvtest::kNaN;
 using kvtest::ScopedAccuracy;

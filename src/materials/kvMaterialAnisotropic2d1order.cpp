@@ -2,9 +2,9 @@
 
 #include <tuple>
 
-#include "kvAnisotropicPairs.h"
-#include "kvComparison.h"
-#include "kvDescription.h"
+#include "detail/kvAnisotropicPairs.h"
+#include "detail/kvComparison.h"
+#include "detail/kvDescription.h"
 
 namespace Nelvar {
 namespace Kivo {

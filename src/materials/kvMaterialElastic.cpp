@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "kvComparison.h"
-#include "kvDescription.h"
+#include "detail/kvComparison.h"
+#include "detail/kvDescription.h"
 
 namespace Nelvar {
 namespace Kivo {

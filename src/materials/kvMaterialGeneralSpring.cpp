@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "kvComparison.h"
-#include "kvDescription.h"
-#include "kvTerms.h"
+#include "detail/kvComparison.h"
+#include "detail/kvDescription.h"
+#include "detail/kvTerms.h"
 
 namespace Nelvar {
 namespace Kivo {

@@ -5,8 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "kvComparison.h"
-#include "kvDescription.h"
+#include "detail/kvComparison.h"
+#include "detail/kvDescription.h"
 
 namespace Nelvar {
 namespace Kivo {

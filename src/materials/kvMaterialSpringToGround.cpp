@@ -1,8 +1,8 @@
 #include "materials/kvMaterialSpringToGround.h"
 
-#include "kvComparison.h"
-#include "kvDescription.h"
-#include "kvTerms.h"
+#include "detail/kvComparison.h"
+#include "detail/kvDescription.h"
+#include "detail/kvTerms.h"
 
 namespace Nelvar {
 namespace Kivo {

@@ -1,6 +1,6 @@
 #include "materials/kvStandardMaterial.h"
 
-#include "kvComparison.h"
+#include "detail/kvComparison.h"
 
 namespace Nelvar {
 namespace Kivo {

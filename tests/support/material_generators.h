@@ -14,7 +14,7 @@
 
 #include <rapidcheck.h>
 
-#include "material_recipes.h"
+#include "support/material_recipes.h"
 
 namespace kvtest {
 

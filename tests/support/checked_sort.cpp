@@ -1,7 +1,7 @@
 // Compiled with _GLIBCXX_DEBUG. Only pointers and the library's abstract base cross into this
 // file, so the checked containers it uses never meet the library's unchecked ones.
 
-#include "checked_sort.h"
+#include "support/checked_sort.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
-#ifndef KVMATERIALS_SRC_KVTERMS_H
-#define KVMATERIALS_SRC_KVTERMS_H
+#ifndef KVMATERIALS_SRC_DETAIL_KVTERMS_H
+#define KVMATERIALS_SRC_DETAIL_KVTERMS_H
 
 // The fixed term arrays of the discrete kinds. Internal to the library.
 
@@ -17,4 +17,4 @@ void CopyTerms(double (&terms)[N], const double* source) {
 
 }  // namespace Nelvar::Kivo::Materials::detail
 
-#endif  // KVMATERIALS_SRC_KVTERMS_H
+#endif  // KVMATERIALS_SRC_DETAIL_KVTERMS_H

@@ -1,5 +1,5 @@
-#ifndef KVMATERIALS_SRC_KVANISOTROPICPAIRS_H
-#define KVMATERIALS_SRC_KVANISOTROPICPAIRS_H
+#ifndef KVMATERIALS_SRC_DETAIL_KVANISOTROPICPAIRS_H
+#define KVMATERIALS_SRC_DETAIL_KVANISOTROPICPAIRS_H
 
 // The role of the two pairs of an anisotropic attribute record, shared by both orders and by
 // the conversion that writes them. Internal to the library.
@@ -20,4 +20,4 @@ double DampOfPairs(const Record& r) {
 
 }  // namespace Nelvar::Kivo::Materials::detail
 
-#endif  // KVMATERIALS_SRC_KVANISOTROPICPAIRS_H
+#endif  // KVMATERIALS_SRC_DETAIL_KVANISOTROPICPAIRS_H

@@ -1,5 +1,5 @@
-#ifndef KVMATERIALS_SRC_KVCOMPARISON_H
-#define KVMATERIALS_SRC_KVCOMPARISON_H
+#ifndef KVMATERIALS_SRC_DETAIL_KVCOMPARISON_H
+#define KVMATERIALS_SRC_DETAIL_KVCOMPARISON_H
 
 // The comparison rules every kind follows, written once. Internal to the library: nothing
 // here is exported. A kind states its values, in its orders, and hands them to these rules.
@@ -175,4 +175,4 @@ bool Less(const K& self, const kvMaterial& other) {
 
 #undef KV_RULE
 
-#endif  // KVMATERIALS_SRC_KVCOMPARISON_H
+#endif  // KVMATERIALS_SRC_DETAIL_KVCOMPARISON_H

@@ -1,5 +1,5 @@
-#ifndef KVMATERIALS_SRC_KVDESCRIPTION_H
-#define KVMATERIALS_SRC_KVDESCRIPTION_H
+#ifndef KVMATERIALS_SRC_DETAIL_KVDESCRIPTION_H
+#define KVMATERIALS_SRC_DETAIL_KVDESCRIPTION_H
 
 // The description text every kind writes, written once. Internal to the library.
 
@@ -95,4 +95,4 @@ std::string Describe(std::string_view prefix, DescriptionText::Separators separa
 
 }  // namespace Nelvar::Kivo::Materials::detail
 
-#endif  // KVMATERIALS_SRC_KVDESCRIPTION_H
+#endif  // KVMATERIALS_SRC_DETAIL_KVDESCRIPTION_H
