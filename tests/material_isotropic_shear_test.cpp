@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
 
-#include "support/anisotropic_records.h"
 #include "materials/kvMaterials.h"
+#include "support/anisotropic_records.h"
 #include "support/test_support.h"
 
 using kvtest::ExpectSameRecord;
@@ -388,18 +388,23 @@ TEST(MaterialIsotropicShear_Assignment, ThroughTheBasesDerivesNothing) {
 
   static_cast<kvStandardMaterial&>(target) = source;
   EXPECT_EQ("MaterialIsotropicShear(2.5, 0.125, 0.25, 91, 0.3, 2)", target.Description());
-  // The record still holds the old damping and alpha; the conversion passes the new density.
+  // The record is not derived again, but the conversion hands over the new density, damping
+  // and alpha: the new material's pairs hold the current ones.
   const boost::shared_ptr<kvMaterial> converted = target.CreateAnisotropicMaterialWithAxes(vec3d());
   const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
   ASSERT_NE(nullptr, first);
-  ExpectSameRecord(Expected1(kWorked), first->Attributes());
+  Record1 expected = Expected1(kWorked);
+  expected.pairA1 = expected.pairA2 = other.alpha;
+  expected.pairB1 = expected.pairB2 = other.damp;
+  ExpectSameRecord(expected, first->Attributes());
   EXPECT_EQ(2.5, first->Density());
-  EXPECT_EQ(kWorked.damp, first->Damp());
-  EXPECT_EQ(kWorked.alpha, first->Alpha());
+  EXPECT_EQ(other.damp, first->Damp());
+  EXPECT_EQ(other.alpha, first->Alpha());
 }
 
 // When 1 - nu^2 is zero or NaN no record can be derived: the record of the current order is
-// all zeros, whatever it held before, and the inputs are kept as given.
+// all zeros, whatever it held before, and the inputs are kept as given. The conversion still
+// hands over the damping and alpha in the pairs.
 TEST(MaterialIsotropicShear_FailedDerivation, LeavesARecordOfZerosAndKeepsTheInputs) {
   const double poissons[] = {1.0, -1.0, kNaN};
   for (double poisson : poissons) {
@@ -425,17 +430,23 @@ TEST(MaterialIsotropicShear_FailedDerivation, LeavesARecordOfZerosAndKeepsTheInp
               As<kvMaterialAnisotropic2d2order>(converted);
           ASSERT_NE(nullptr, second);
           ASSERT_EQ(1u, second->Attributes().size());
-          ExpectSameRecord(Record2{}, second->Attributes()[0]);
+          Record2 expected{};
+          expected.pairA1 = expected.pairA2 = kWorked.alpha;
+          expected.pairB1 = expected.pairB2 = kWorked.damp;
+          ExpectSameRecord(expected, second->Attributes()[0]);
           standard = second;
         } else {
           const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
           ASSERT_NE(nullptr, first);
-          ExpectSameRecord(Record1{}, first->Attributes());
+          Record1 expected{};
+          expected.pairA1 = expected.pairA2 = kWorked.alpha;
+          expected.pairB1 = expected.pairB2 = kWorked.damp;
+          ExpectSameRecord(expected, first->Attributes());
           standard = first;
         }
         EXPECT_EQ(7.85, standard->Density());
-        EXPECT_TRUE(SameDouble(0.0, standard->Damp()));
-        EXPECT_TRUE(SameDouble(0.0, standard->Alpha()));
+        EXPECT_EQ(kWorked.damp, standard->Damp());
+        EXPECT_EQ(kWorked.alpha, standard->Alpha());
       }
 
       // Sound inputs assigned afterwards derive again.

@@ -204,9 +204,6 @@ RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) 
                    *kvtest::genReal(kvtest::kAnyValue, 1e-6));
   kvMaterialIsotropicShear shear(recipe.reals[0], recipe.reals[1], recipe.reals[2], recipe.reals[3],
                                  recipe.reals[4], recipe.reals[5], recipe.flag);
-  // 1 - nu^2 is zero or NaN for these alone; no record is derived then, and it holds zeros.
-  const double nu = shear.Poisson();
-  const bool derived = !(nu == 1.0 || nu == -1.0 || std::isnan(nu));
   const std::string description = shear.Description();
 
   const boost::shared_ptr<kvMaterial> converted = shear.CreateAnisotropicMaterialWithAxes(axes);
@@ -228,8 +225,9 @@ RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) 
     convertedAxes = &first->Axes();
   }
   RC_ASSERT(SameValue(standard->Density(), shear.Density()));
-  RC_ASSERT(SameValue(standard->Damp(), derived ? shear.Damp() : 0.0));
-  RC_ASSERT(SameValue(standard->Alpha(), derived ? shear.Alpha() : 0.0));
+  // Also where no record can be derived (1 - nu^2 zero or NaN): the pairs carry them.
+  RC_ASSERT(SameValue(standard->Damp(), shear.Damp()));
+  RC_ASSERT(SameValue(standard->Alpha(), shear.Alpha()));
   RC_ASSERT(SameValue(convertedAxes->x, axes.x));
   RC_ASSERT(SameValue(convertedAxes->y, axes.y));
   RC_ASSERT(SameValue(convertedAxes->z, axes.z));

@@ -18,7 +18,9 @@ using Space::vec3d;
 //
 // Rules every kind follows:
 // - operator== is true only for two objects of the same kind (or a host class derived from
-//   it) whose values are all equal within kvSpaceBase::m_accuracy, read at each test.
+//   it) whose values are all equal within kvSpaceBase::m_accuracy, read at each test: two
+//   values are equal iff they differ by less than the accuracy, integers by their exact
+//   distance (so with an accuracy of 1 or less two different integers are never equal).
 // - operator< is exact and a strict weak order on NaN-free values: within a kind it goes
 //   value by value in the kind's order, the first value that differs deciding (a NaN decides
 //   as "not less" both ways); across kinds the readable class names decide, byte by byte,
@@ -37,8 +39,13 @@ class KVMATERIALS_EXPORT kvMaterial {
   virtual ~kvMaterial();
 
   // Copies nothing and returns *this, whatever the kinds of the two objects. No class of the
-  // library overrides it.
+  // library overrides it. Each kind's own assignment hides it on purpose, so that assigning
+  // one kind to another does not compile; g++ reports that hiding (-Woverloaded-virtual) at
+  // this declaration, hence the pragmas.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   virtual kvMaterial& operator=(const kvMaterial& other);
+#pragma GCC diagnostic pop
   // A new object of the actual class, copied from *this, owned by the caller.
   virtual kvMaterial* Clone() const = 0;
   virtual bool operator==(const kvMaterial& other) const = 0;
