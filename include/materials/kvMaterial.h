@@ -32,6 +32,10 @@ using Space::vec3d;
 //   need exclusive access.
 //
 // The virtual operations keep the order below in every class; hosts are compiled against it.
+// Each kind's own assignment hides the base assignments on purpose (see operator= below);
+// g++ reports such hiding (-Woverloaded-virtual) at the base declaration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class KVMATERIALS_EXPORT kvMaterial {
  public:
   kvMaterial();
@@ -40,12 +44,8 @@ class KVMATERIALS_EXPORT kvMaterial {
 
   // Copies nothing and returns *this, whatever the kinds of the two objects. No class of the
   // library overrides it. Each kind's own assignment hides it on purpose, so that assigning
-  // one kind to another does not compile; g++ reports that hiding (-Woverloaded-virtual) at
-  // this declaration, hence the pragmas.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+  // one kind to another does not compile.
   virtual kvMaterial& operator=(const kvMaterial& other);
-#pragma GCC diagnostic pop
   // A new object of the actual class, copied from *this, owned by the caller.
   virtual kvMaterial* Clone() const = 0;
   virtual bool operator==(const kvMaterial& other) const = 0;
@@ -55,6 +55,7 @@ class KVMATERIALS_EXPORT kvMaterial {
   // The negation of operator== of the actual class of *this.
   bool operator!=(const kvMaterial& other) const;
 };
+#pragma GCC diagnostic pop
 
 }  // namespace Materials
 }  // namespace Kivo

@@ -14,6 +14,10 @@ namespace Materials {
 // kvStandardMaterial& the virtual assignment below copies these three values and nothing
 // else, even between two objects of the same richer kind; a kind's own assignment copies all
 // of its values.
+// Each kind's own assignment hides the base assignments on purpose (see operator= below);
+// g++ reports such hiding (-Woverloaded-virtual) at the base declaration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
  public:
   kvStandardMaterial();
@@ -27,20 +31,11 @@ class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
 
   // Copies density, damping and alpha; assigning an object to itself changes nothing. Hidden
   // on purpose by each kind's own assignment, as kvMaterial's is.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Woverloaded-virtual"
   virtual kvStandardMaterial& operator=(const kvStandardMaterial& other);
-#pragma GCC diagnostic pop
 
-  const double& Density() const {
-    return m_density;
-  }
-  const double& Damp() const {
-    return m_damp;
-  }
-  const double& Alpha() const {
-    return m_alpha;
-  }
+  const double& Density() const { return m_density; }
+  const double& Damp() const { return m_damp; }
+  const double& Alpha() const { return m_alpha; }
 
   // The same as through kvMaterial&: the virtual operator== and operator< of the actual
   // class of *this, so that a result never depends on the static type of the operands.
@@ -52,6 +47,7 @@ class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
   double m_damp;
   double m_alpha;
 };
+#pragma GCC diagnostic pop
 
 }  // namespace Materials
 }  // namespace Kivo
