@@ -10,6 +10,9 @@ install(DIRECTORY "${kvMaterials_SOURCE_DIR}/include/materials" "${kvMaterials_S
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
   COMPONENT kvMaterials_Development
   FILES_MATCHING PATTERN "*.h")
+install(FILES "${kvMaterials_BINARY_DIR}/include/materials/kvMaterialsVersion.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/materials"
+  COMPONENT kvMaterials_Development)
 
 # The package and the .pc file name the license by its SPDX identifier.
 set(KVMATERIALS_LICENSE MIT)

@@ -62,7 +62,7 @@ std::vector<double> AxialSpringTerms(double k) {
 
 int main() {
   kvSpaceBase::m_accuracy = 1e-6;
-  std::cout << "shared accuracy: " << static_cast<double>(kvSpaceBase::m_accuracy) << "\n";
+  std::cout << "shared accuracy: " << kvSpaceBase::m_accuracy << "\n";
 
   // 1. Construct one material of each kind; the host owns them and keeps them as kvMaterial.
   // Steel-like plate from E = 91, nu = 0.3 with axial reduction 2: b = E / (1 - nu^2) = 100,

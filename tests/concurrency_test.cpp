@@ -92,7 +92,7 @@ TEST(MaterialConcurrency, SharedObjectsGiveResultsSomeAccuracyExplains) {
   std::vector<std::thread> threads;
   threads.emplace_back([&running] {
     for (std::size_t i = 0; running.load() > 0; ++i) {
-      kvSpaceBase::m_accuracy = kAccuracies[i % 3];
+      kvSpaceBase::SetAccuracy(kAccuracies[i % 3]);
       std::this_thread::yield();
     }
   });

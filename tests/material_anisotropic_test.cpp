@@ -149,7 +149,7 @@ TYPED_TEST(MaterialAnisotropic, TakesAlphaAndDampAsTheMeansOfThePairs) {
   const Case cases[] = {
       {1, 3, 0.25, 0.75, 2, 0.5, "worked example"},
       {3, 1, 0.75, 0.25, 2, 0.5, "pairs reversed"},
-      {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, kInf, -kInf, "the sum overflows before halving"},
+      {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, "a sum that would overflow"},
       {kInf, -kInf, kNaN, 1, kNaN, kNaN, "opposite infinities, NaN"},
       {-0.0, -0.0, 0.0, -0.0, -0.0, 0.0, "signed zeros"},
   };

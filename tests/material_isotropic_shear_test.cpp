@@ -416,18 +416,23 @@ TEST(MaterialIsotropicShear_Assignment, ThroughTheBasesDerivesNothing) {
 
   static_cast<kvStandardMaterial&>(target) = source;
   EXPECT_EQ("MaterialIsotropicShear(2.5, 0.125, 0.25, 91, 0.3, 2)", target.Description());
-  // The record still holds the old damping and alpha; the conversion passes the new density.
+  // The record is not derived again, but the conversion hands over the new density, damping
+  // and alpha: the new material's pairs hold the current ones.
   const boost::shared_ptr<kvMaterial> converted = target.CreateAnisotropicMaterialWithAxes(vec3d());
   const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
   ASSERT_NE(nullptr, first);
-  ExpectSameRecord(Expected1(kWorked), first->Attributes());
+  Record1 expected = Expected1(kWorked);
+  expected.pairA1 = expected.pairA2 = other.alpha;
+  expected.pairB1 = expected.pairB2 = other.damp;
+  ExpectSameRecord(expected, first->Attributes());
   EXPECT_EQ(2.5, first->Density());
-  EXPECT_EQ(kWorked.damp, first->Damp());
-  EXPECT_EQ(kWorked.alpha, first->Alpha());
+  EXPECT_EQ(other.damp, first->Damp());
+  EXPECT_EQ(other.alpha, first->Alpha());
 }
 
 // When 1 - nu^2 is zero or NaN no record can be derived: the record of the current order is
-// all zeros, whatever it held before, and the inputs are kept as given.
+// all zeros, whatever it held before, and the inputs are kept as given. The conversion still
+// hands over the damping and alpha in the pairs.
 TYPED_TEST(MaterialIsotropicShearOrder, FailedDerivationLeavesARecordOfZerosAndKeepsTheInputs) {
   typedef typename TypeParam::Converted Converted;
   typedef typename TypeParam::Record Record;
@@ -450,10 +455,13 @@ TYPED_TEST(MaterialIsotropicShearOrder, FailedDerivationLeavesARecordOfZerosAndK
       const Converted* to = As<Converted>(converted);
       ASSERT_NE(nullptr, to);
       ASSERT_EQ(1u, TypeParam::LayerCount(*to));
-      ExpectSameRecord(Record{}, TypeParam::RecordOf(*to));
+      Record expected{};
+      expected.pairA1 = expected.pairA2 = kWorked.alpha;
+      expected.pairB1 = expected.pairB2 = kWorked.damp;
+      ExpectSameRecord(expected, TypeParam::RecordOf(*to));
       EXPECT_EQ(7.85, to->Density());
-      EXPECT_PRED2(SameDouble, 0.0, to->Damp());
-      EXPECT_PRED2(SameDouble, 0.0, to->Alpha());
+      EXPECT_EQ(kWorked.damp, to->Damp());
+      EXPECT_EQ(kWorked.alpha, to->Alpha());
     }
 
     // Sound inputs assigned afterwards derive again.

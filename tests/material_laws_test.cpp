@@ -180,9 +180,6 @@ RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) 
                    *kvtest::genReal(kvtest::kAnyValue, 1e-6),
                    *kvtest::genReal(kvtest::kAnyValue, 1e-6));
   kvMaterialIsotropicShear shear = Shear::Make(recipe);
-  // 1 - nu^2 is zero or NaN for these alone; no record is derived then, and it holds zeros.
-  const double nu = shear.Poisson();
-  const bool derived = !(nu == 1.0 || nu == -1.0 || std::isnan(nu));
   const std::string description = shear.Description();
 
   const boost::shared_ptr<kvMaterial> converted = shear.CreateAnisotropicMaterialWithAxes(axes);
@@ -204,8 +201,9 @@ RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) 
     convertedAxes = &first->Axes();
   }
   RC_ASSERT(SameDouble(standard->Density(), shear.Density()));
-  RC_ASSERT(SameDouble(standard->Damp(), derived ? shear.Damp() : 0.0));
-  RC_ASSERT(SameDouble(standard->Alpha(), derived ? shear.Alpha() : 0.0));
+  // Also where no record can be derived (1 - nu^2 zero or NaN): the pairs carry them.
+  RC_ASSERT(SameDouble(standard->Damp(), shear.Damp()));
+  RC_ASSERT(SameDouble(standard->Alpha(), shear.Alpha()));
   RC_ASSERT(SameDouble(convertedAxes->x, axes.x));
   RC_ASSERT(SameDouble(convertedAxes->y, axes.y));
   RC_ASSERT(SameDouble(convertedAxes->z, axes.z));

@@ -106,12 +106,15 @@ struct Extended : Base {
 // The slots a host compiler gives the operations of class C.
 template <class C>
 std::vector<long> HostSlots() {
-  return {SlotOf(static_cast<kvMaterial& (C::*)(const kvMaterial&)>(&C::operator=)),
-          SlotOf(&C::Clone),
-          SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator==)),
-          SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator<)),
-          SlotOf(&C::Description),
-          SlotOf(&Extended<C>::HostAdded)};
+  // No kind brings the base assignments into its own scope: a host reaches them through a
+  // base reference, by the base's member.
+  return {
+      SlotOf(static_cast<kvMaterial& (kvMaterial::*)(const kvMaterial&)>(&kvMaterial::operator=)),
+      SlotOf(&C::Clone),
+      SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator==)),
+      SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator<)),
+      SlotOf(&C::Description),
+      SlotOf(&Extended<C>::HostAdded)};
 }
 
 struct ClassCase {
@@ -158,7 +161,7 @@ TEST(VirtualTable_SlotOrder, StandardAssignmentFollowsTheBaseOperations) {
              &kvStandardMaterial::operator=)));
   EXPECT_EQ(
       7, SlotOf(static_cast<kvStandardMaterial& (kvMaterialElastic::*)(const kvStandardMaterial&)>(
-             &kvMaterialElastic::operator=)));
+             &kvMaterialElastic::kvStandardMaterial::operator=)));
 }
 
 #endif

@@ -19,7 +19,9 @@ using Space::vec3d;
 // Rules every kind follows:
 // - operator== is true only for two objects of the same kind (or a host class derived from
 //   it) whose compared values, which each kind's header names, are all equal within
-//   kvSpaceBase::m_accuracy, read at each test (the second order's layer count exactly).
+//   kvSpaceBase::m_accuracy, read at each test (the second order's layer count exactly): two
+//   values are equal iff they differ by less than the accuracy, integers by their exact
+//   distance (so with an accuracy of 1 or less two different integers are never equal).
 // - operator< is exact: within a kind it goes value by value in the kind's order, the first
 //   value that differs deciding (a NaN decides as "not less" both ways); across kinds the
 //   readable class names ("class Nelvar::Kivo::Materials::kvMaterialElastic") decide, byte
@@ -32,6 +34,10 @@ using Space::vec3d;
 //   need exclusive access.
 //
 // The virtual operations keep the order below in every class; hosts are compiled against it.
+// Each kind's own assignment hides the base assignments on purpose (see operator= below);
+// g++ reports such hiding (-Woverloaded-virtual) at the base declaration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class KVMATERIALS_EXPORT kvMaterial {
  public:
   kvMaterial();
@@ -39,7 +45,8 @@ class KVMATERIALS_EXPORT kvMaterial {
   virtual ~kvMaterial();
 
   // Copies nothing and returns *this, whatever the kinds of the two objects. No class of the
-  // library overrides it.
+  // library overrides it. Each kind's own assignment hides it on purpose, so that assigning
+  // one kind to another does not compile.
   virtual kvMaterial& operator=(const kvMaterial& other);
   // A new object of the actual class, copied from *this, owned by the caller.
   virtual kvMaterial* Clone() const = 0;
@@ -57,6 +64,7 @@ class KVMATERIALS_EXPORT kvMaterial {
   // The negation of operator== of the actual class of *this.
   bool operator!=(const kvMaterial& other) const;
 };
+#pragma GCC diagnostic pop
 
 }  // namespace Materials
 }  // namespace Kivo

@@ -63,7 +63,6 @@ class KVMATERIALS_EXPORT kvMaterialAnisotropic2d2order : public kvStandardMateri
   kvMaterialAnisotropic2d2order(const kvMaterialAnisotropic2d2order& other);
   ~kvMaterialAnisotropic2d2order() override;
 
-  using kvStandardMaterial::operator=;
   // Replaces the target's layers with the source's, whatever their number.
   kvMaterialAnisotropic2d2order& operator=(const kvMaterialAnisotropic2d2order& other);
 

@@ -43,7 +43,6 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   kvMaterialMass(const kvMaterialMass& other);
   ~kvMaterialMass() override;
 
-  using kvMaterial::operator=;
   kvMaterialMass& operator=(const kvMaterialMass& other);
 
   const long& Ndof() const { return m_ndof; }
@@ -56,6 +55,8 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   // Writes the top-left n x n block of the expanded matrix, both triangles, and leaves the
   // other elements as they were; n is the count, read as 6 above 6, nothing written for 0 or
   // below.
+  void GetFullMassMatrix(matrix2d<6, 6, double>& full) const;
+  // The same; kept for hosts built against it.
   void GetFullMassMatrix(matrix2d<6, 6, double>& full);
 
   kvMaterialMass* Clone() const override;

@@ -11,6 +11,7 @@
 #include "materials/kvMaterialIsotropicShear.h"
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
+#include "materials/kvMaterialsVersion.h"
 #include "materials/kvStandardMaterial.h"
 
 #endif  // KVMATERIALS_KVMATERIALS_H

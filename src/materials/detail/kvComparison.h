@@ -4,6 +4,7 @@
 // The comparison rules every kind follows, written once. Internal to the library: nothing
 // here is exported. A kind states its values, in its orders, and hands them to these rules.
 
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <typeinfo>
@@ -24,9 +25,20 @@ KV_RULE bool EqualWithinAccuracy(double a, double b) {
   return Space::isEqual(a, b);
 }
 
-// Integers are compared as doubles.
+// Integers by their exact distance: equal iff |a - b| < acc. Within +-2^53 that is the test of
+// the two values as doubles; beyond, where doubles would round, the distance is compared
+// exactly, so that with acc <= 1 two different integers are never equal.
 KV_RULE bool EqualWithinAccuracy(long a, long b) {
-  return EqualWithinAccuracy(static_cast<double>(a), static_cast<double>(b));
+  const double acc = Space::kvSpaceBase::Accuracy();
+  const unsigned long distance =
+      a < b ? static_cast<unsigned long>(b) - static_cast<unsigned long>(a)
+            : static_cast<unsigned long>(a) - static_cast<unsigned long>(b);
+  constexpr unsigned long kExactInDouble = 1UL << 53;
+  if (__builtin_expect(distance <= kExactInDouble, 1)) return static_cast<double>(distance) < acc;
+  if (!(acc > 0x1p53)) return false;  // NaN included
+  if (acc >= 0x1p64) return true;
+  // An integer is below acc iff it is below the next integer at or above acc.
+  return distance < static_cast<unsigned long>(std::ceil(acc));
 }
 
 KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
@@ -69,6 +81,8 @@ KV_RULE bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial
 // equal, *this is not less.
 class FieldOrder {
  public:
+  // Each By is one step of the order: it looks at its pair only while the pairs before it were
+  // all tied, so a chain such as By(x).By(y).ByStandard(a, b) stops at the first decision.
   template <class T>
   KV_RULE FieldOrder& By(const T& a, const T& b) {
     if (m_state == State::kTied) Decides(a, b);
@@ -108,6 +122,8 @@ class FieldOrder {
     return true;
   }
 
+  // A fold over || short-circuits: the pairs are tried in list order, and the first pair that
+  // decides stops the fold, so later pairs are never read.
   template <class... T, std::size_t... I>
   KV_RULE void DecidesAny(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
                           std::index_sequence<I...>) {
