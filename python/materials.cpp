@@ -23,7 +23,18 @@ void BindMaterials(py::module_& m) {
           py::is_operator())
       .def("__repr__", &kvMaterial::Description)
       .def("__str__", &kvMaterial::Description)
-      .def("description", &kvMaterial::Description, "The one-line description text.");
+      .def("description", &kvMaterial::Description, "The one-line description text.")
+      // The name scripts used before the naming rule; kept for them, with a warning.
+      .def(
+          "Description",
+          [](const kvMaterial& self) {
+            if (PyErr_WarnEx(PyExc_DeprecationWarning,
+                             "kvMaterial.Description() is deprecated: use description()", 1) < 0) {
+              throw py::error_already_set();
+            }
+            return self.Description();
+          },
+          "Deprecated: description().");
   material.attr("__hash__") = py::none();
 
   py::class_<kvStandardMaterial, kvMaterial, Holder<kvStandardMaterial>>(

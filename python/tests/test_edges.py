@@ -137,3 +137,9 @@ def test_Records_CompareByValueAndListTheirFields():
 
 def test_Version_IsTheLibrarysRuntimeVersion():
     assert re.fullmatch(r"\d+\.\d+\.\d+", k.__version__)
+
+
+def test_Description_OldNameWarnsAndGivesTheSameText():
+    steel = k.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)
+    with pytest.warns(DeprecationWarning, match="description"):
+        assert steel.Description() == steel.description()
