@@ -2,6 +2,7 @@
 second __init__ refused, sequences without a length or with a lying one named, records
 compared by value."""
 import re
+from typing import Any
 
 import numpy as np
 import pytest
@@ -119,7 +120,8 @@ def test_Sequences_WithoutALengthOrWithALyingOneNameTheArgument():
 
 
 def test_Records_CompareByValueAndListTheirFields():
-    for cls in (A1, A2):
+    records: "tuple[Any, ...]" = (A1, A2)  # one class at a time; mypy would join them to object
+    for cls in records:
         a = cls(d11=1, pairA1=2)
         b = cls(d11=1, pairA1=2)
         assert a == b and not (a != b)
