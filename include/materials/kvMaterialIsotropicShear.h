@@ -45,6 +45,8 @@ class KVMATERIALS_EXPORT kvMaterialIsotropicShear : public kvStandardMaterial {
   const double& Young() const { return m_young; }
   const double& Poisson() const { return m_poisson; }
   const double& AxialReduction() const { return m_axialReduction; }
+  // True when the material converts to the second order, as the constructor's flag said.
+  bool SecondOrder() const { return m_secondOrder != 0.0; }
 
   kvMaterialIsotropicShear* Clone() const override;
   bool operator==(const kvMaterial& other) const override;
