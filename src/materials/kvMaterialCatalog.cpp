@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "detail/kvComparison.h"
+#include "detail/kvFields.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
 #include "materials/kvMaterialAnisotropic2d2order.h"
 #include "materials/kvMaterialElastic.h"
@@ -57,27 +58,15 @@ constexpr std::size_t kMaxHeld = kEnd - 1;
 
 // ---- the key values of each kind --------------------------------------------------------
 
-// The values a kind compares within the accuracy for every pair of its objects, as doubles.
+// The values a kind compares within the accuracy for every pair of its objects, as doubles,
+// taken from the kind's equality list.
 class KeyValues {
  public:
-  void operator()(double v) {
+  void operator()(const char* /*name*/, double v) {
     m_finite = m_finite && std::isfinite(v);
-    m_values[m_count++] = v;
+    if (m_count < kMaxKeyValues) m_values[m_count++] = v;  // a longer list keys its beginning
   }
-  void operator()(long v) { (*this)(static_cast<double>(v)); }
-  void operator()(const vec3d& v) {
-    (*this)(v.x);
-    (*this)(v.y);
-    (*this)(v.z);
-  }
-  void operator()(const double* v, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) (*this)(v[i]);
-  }
-  void Standard(const kvStandardMaterial& m) {
-    (*this)(m.Density());
-    (*this)(m.Damp());
-    (*this)(m.Alpha());
-  }
+  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
 
   // False when a value is NaN or infinite: such a material is equal to nothing.
   bool Finite() const { return m_finite; }
@@ -90,58 +79,18 @@ class KeyValues {
   bool m_finite = true;
 };
 
-void Visit(const kvMaterialElastic& m, KeyValues& v) {
-  v(m.Young());
-  v(m.Poisson());
-  v(m.Iyld());
-  v(m.GetYield());
-  v.Standard(m);
+template <class K>
+void Visit(const K& m, KeyValues& v) {
+  detail::VisitEquality(m, v);
 }
 
-void Visit(const kvMaterialAnisotropic2d1order& m, KeyValues& v) {
-  const kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& r = m.Attributes();
-  v(m.Axes());
-  for (double x : {r.d11, r.d21, r.d22, r.d31, r.d32, r.d33, r.poisson1, r.poisson2, r.pairA1,
-                   r.pairA2, r.pairB1, r.pairB2}) {
-    v(x);
-  }
-  v.Standard(m);
-}
-
-// Later layers are compared only when both objects hold them: only the first is a key.
+// Later layers are compared only when both objects hold them, so only the first layer (every
+// object holds one) gives keys.
 void Visit(const kvMaterialAnisotropic2d2order& m, KeyValues& v) {
-  v(m.NumLay());
-  v(m.Axes());
-  const kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes& l = m.Attributes().front();
-  for (double x : {l.d11, l.d21, l.d22, l.d31, l.d32, l.d33, l.d41, l.d42, l.d43, l.d44, l.d51,
-                   l.d52, l.d53, l.d54, l.d55, l.pairA1, l.pairA2, l.pairB1, l.pairB2}) {
-    v(x);
-  }
-  v.Standard(m);
-}
-
-void Visit(const kvMaterialIsotropicShear& m, KeyValues& v) {
-  v(m.Young());
-  v(m.Poisson());
-  v(m.AxialReduction());
-  v.Standard(m);
-}
-
-void Visit(const kvMaterialGeneralSpring& m, KeyValues& v) {
-  v(m.Matknd());
-  v(m.Ndof1());
-  v(m.Ndof2());
-  v(m.K(), kvMaterialGeneralSpring::kTermCount);
-}
-
-void Visit(const kvMaterialSpringToGround& m, KeyValues& v) {
-  v(m.Ndof());
-  v(m.K(), kvMaterialSpringToGround::kTermCount);
-  v.Standard(m);
-}
-
-void Visit(const kvMaterialMass& m, KeyValues& v) {
-  v(m.Mass(), kvMaterialMass::kTermCount);
+  typedef detail::Fields<kvMaterialAnisotropic2d2order> F;
+  detail::VisitValues(F::Head(m), v);
+  detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), v);
+  detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), v);
 }
 
 // ---- the kinds --------------------------------------------------------------------------
