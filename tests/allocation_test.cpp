@@ -217,3 +217,27 @@ TEST(Allocation_Description, AtMostOneBlockEvenForTheLongestNumbers) {
     EXPECT_EQ(')', text.back());
   }
 }
+
+TEST(Allocation_Catalog, FindAndInsertOfAHeldMaterialAllocateNothing) {
+  std::vector<std::unique_ptr<kvMaterial>> materials = FixedSizeMaterials();
+  materials.emplace_back(new kvMaterialAnisotropic2d2order(2.5, 3, vec3d(1, 0, 0), Layers(3)));
+  materials.emplace_back(new TunedElastic(1, 2, 3, 4, 5, 6, 7));
+  kvMaterialCatalog catalog;
+  catalog.Reserve(materials.size());
+  for (const auto& m : materials) {
+    kvMaterial* copy = nullptr;
+    const long cloneBlocks = BlocksDuring([&] { copy = m->Clone(); });
+    delete copy;
+    // A new material: its clone, nothing else, once room is reserved. (The two isotropic
+    // shear materials differ only in their order, which == does not compare.)
+    const bool held = catalog.Find(*m) != kvMaterialCatalog::kNone;
+    EXPECT_EQ(held ? 0 : cloneBlocks, BlocksDuring([&] { catalog.Insert(*m); }))
+        << m->Description();
+  }
+  for (const auto& m : materials) {
+    std::size_t found = kvMaterialCatalog::kNone;
+    EXPECT_EQ(0, BlocksDuring([&] { found = catalog.Find(*m); })) << m->Description();
+    EXPECT_NE(kvMaterialCatalog::kNone, found);
+    EXPECT_EQ(0, BlocksDuring([&] { catalog.Insert(*m); }));
+  }
+}

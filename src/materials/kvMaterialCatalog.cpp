@@ -464,7 +464,7 @@ void kvMaterialCatalog::Reserve(std::size_t count) {
   if (count <= s.held.size()) return;
   s.held.reserve(count);
   s.next.reserve(count);
-  if (Cells::Usable(s.builtFor)) s.table.Reserve(count - s.held.size());
+  s.table.Reserve(count - s.held.size());
 }
 
 }  // namespace Materials
