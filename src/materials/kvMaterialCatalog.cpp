@@ -294,6 +294,12 @@ class Table {
   std::size_t m_used = 0;
 };
 
+// Grows v geometrically, so that a push_back cannot throw.
+template <class V>
+void RoomForOneMore(V& v) {
+  if (v.size() == v.capacity()) v.reserve(v.size() < 8 ? 8 : v.size() * 2);
+}
+
 }  // namespace
 
 // ---- the catalog ------------------------------------------------------------------------
@@ -425,9 +431,9 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   const auto i = static_cast<std::uint32_t>(s.held.size());
   const unsigned kind = KindIndex(*clone);
   // Every allocation first, so that a failure leaves the catalog as it was.
-  s.held.reserve(s.held.size() + 1);
-  s.next.reserve(s.held.size() + 1);
-  if (kind == kKindCount) s.hosts.reserve(s.hosts.size() + 1);
+  RoomForOneMore(s.held);
+  RoomForOneMore(s.next);
+  if (kind == kKindCount) RoomForOneMore(s.hosts);
   if (kind < kKindCount && Cells::Usable(accuracy)) s.table.Reserve(1);
   s.held.push_back(std::move(clone));
   s.next.push_back(kEnd);
