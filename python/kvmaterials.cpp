@@ -237,6 +237,8 @@ py::object ToPython(const Holder<kvMaterial>& material) {
 
 }  // namespace
 
+void BindCatalog(py::module_& m);  // catalog.cpp
+
 PYBIND11_MODULE(kvmaterials, m) {
   m.doc() =
       "The material and property definitions of libkvMaterialsR: seven kinds that compare "
@@ -492,4 +494,6 @@ PYBIND11_MODULE(kvmaterials, m) {
           "The expanded 6 x 6 matrix, both triangles; zero outside the top-left block of the "
           "count.")
       .attr("kTermCount") = static_cast<int>(kvMaterialMass::kTermCount);
+
+  BindCatalog(m);
 }
