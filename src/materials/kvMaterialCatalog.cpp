@@ -1,5 +1,6 @@
 #include "materials/kvMaterialCatalog.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -56,56 +57,189 @@ constexpr unsigned kMaxKeyValues = 3 + kvMaterialGeneralSpring::kTermCount;
 constexpr std::uint32_t kEnd = 0xFFFFFFFFu;  // ends a chain, marks a free slot
 constexpr std::size_t kMaxHeld = kEnd - 1;
 
-// ---- the key values of each kind --------------------------------------------------------
+// ---- cells and hashes -------------------------------------------------------------------
 
-// The values a kind compares within the accuracy for every pair of its objects, as doubles,
-// taken from the kind's equality list.
-class KeyValues {
+constexpr std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  x ^= x >> 31;
+  return x;
+}
+
+// One odd multiplier per position of a key value, and one per kind after them.
+struct Multipliers {
+  std::uint64_t of[kMaxKeyValues + 16];
+};
+
+constexpr Multipliers MakeMultipliers() {
+  Multipliers m{};
+  for (unsigned i = 0; i < kMaxKeyValues + 16; ++i)
+    m.of[i] = Mix(0x9E3779B97F4A7C15u * (i + 1)) | 1;
+  return m;
+}
+
+constexpr Multipliers kMultipliers = MakeMultipliers();
+
+// A key is the sum of its cells, each times the multiplier of its position, and the kind's
+// multiplier; moving one value into the next cell adds its multiplier. The table is indexed
+// by the mixed key.
+std::uint64_t KindKey(unsigned kind) {
+  return kMultipliers.of[kMaxKeyValues + kind];
+}
+
+constexpr double kTwo62 = 4611686018427387904.0;
+
+std::uint64_t Bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// The cells of one accuracy: a monotone map of the doubles (infinities included) to integers,
+// the cell of x being floor(x / width + kCellOffset) with width = kCellsPerWidth * accuracy
+// (at least 1e-300, so that its inverse is finite).
+class Cells {
  public:
+  explicit Cells(double accuracy)
+      : m_accuracy(accuracy), m_scale(1.0 / std::max(accuracy * kCellsPerWidth, 1e-300)) {}
+
+  // Whether cells can be used at this accuracy: it is above 0 and the width is finite.
+  static bool Usable(double accuracy) {
+    return accuracy > 0.0 && accuracy <= DBL_MAX / kCellsPerWidth;
+  }
+
+  std::int64_t Of(double x) const {
+    const double q = x * m_scale + kCellOffset;
+    if (std::fabs(q) < kTwo62) {
+      const auto t = static_cast<std::int64_t>(q);  // toward zero
+      return static_cast<double>(t) > q ? t - 1 : t;
+    }
+    // Beyond 2^62 the quotient is an integer; its bits go on in the same order.
+    const auto beyond = static_cast<std::int64_t>(Bits(std::fabs(q)) - Bits(kTwo62));
+    return q > 0 ? static_cast<std::int64_t>(kTwo62) + beyond
+                 : -static_cast<std::int64_t>(kTwo62) - beyond;
+  }
+  // The cells of the lowest and the highest value that can be equal to x.
+  std::int64_t Lowest(double x) const { return Of(x - m_accuracy); }
+  std::int64_t Highest(double x) const { return Of(x + m_accuracy); }
+
+  double Accuracy() const { return m_accuracy; }
+
+ private:
+  double m_accuracy;
+  double m_scale;
+};
+
+// ---- the keys of a material --------------------------------------------------------
+
+// The key values of a material are the values its kind compares within the accuracy for
+// every pair of its objects, taken from the kind's equality list (Visit below). A material
+// with a NaN or an infinity among them is equal to nothing and has no key.
+
+// The key of a held material: its cells.
+class HeldKey {
+ public:
+  HeldKey(const Cells& cells, unsigned kind) : m_cells(cells), m_key(KindKey(kind)) {}
+
   void operator()(const char* /*name*/, double v) {
-    m_finite = m_finite && std::isfinite(v);
-    if (m_count < kMaxKeyValues) m_values[m_count++] = v;  // a longer list keys its beginning
+    if (!std::isfinite(v)) {
+      m_finite = false;
+    } else if (m_position < kMaxKeyValues) {  // a longer list keys its beginning
+      m_key += static_cast<std::uint64_t>(m_cells.Of(v)) * kMultipliers.of[m_position++];
+    }
   }
   void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
 
-  // False when a value is NaN or infinite: such a material is equal to nothing.
   bool Finite() const { return m_finite; }
-  unsigned Count() const { return m_count; }
-  double operator[](unsigned i) const { return m_values[i]; }
+  std::uint64_t Hash() const { return Mix(m_key); }
 
  private:
-  double m_values[kMaxKeyValues];
-  unsigned m_count = 0;
+  const Cells& m_cells;
+  std::uint64_t m_key;
+  unsigned m_position = 0;
   bool m_finite = true;
 };
 
-template <class K>
-void Visit(const K& m, KeyValues& v) {
-  detail::VisitEquality(m, v);
+// The keys a candidate probes: the key of the lowest cells its values' neighbourhoods touch
+// and, for each value whose neighbourhood touches the next cell too, the change of the key
+// that moves it there.
+class CandidateKeys {
+ public:
+  CandidateKeys(const Cells& cells, unsigned kind) : m_cells(cells), m_base(KindKey(kind)) {}
+
+  void operator()(const char* /*name*/, double v) {
+    if (!std::isfinite(v)) {
+      m_finite = false;
+    } else if (m_position < kMaxKeyValues) {
+      const std::int64_t low = m_cells.Lowest(v);
+      const std::int64_t high = m_cells.Highest(v);
+      m_base += static_cast<std::uint64_t>(low) * kMultipliers.of[m_position];
+      if (high != low) {
+        if (high > low + 1 || m_splits == kMaxSplits) {
+          m_tooMany = true;
+        } else {
+          m_deltas[m_splits++] = kMultipliers.of[m_position];
+        }
+      }
+      ++m_position;
+    }
+  }
+  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
+
+  bool Finite() const { return m_finite; }
+  // More than 2^kMaxSplits keys, or a value whose neighbourhood spans three cells.
+  bool TooMany() const { return m_tooMany; }
+  unsigned Count() const { return 1u << m_splits; }
+  // Key number `subset` of Count(): the values near a border whose bits are set move.
+  std::uint64_t Hash(std::uint32_t subset) const {
+    std::uint64_t key = m_base;
+    for (unsigned s = 0; s < m_splits; ++s) {
+      if (subset & (1u << s)) key += m_deltas[s];
+    }
+    return Mix(key);
+  }
+
+ private:
+  const Cells& m_cells;
+  std::uint64_t m_base;
+  std::uint64_t m_deltas[kMaxSplits];
+  unsigned m_splits = 0;
+  unsigned m_position = 0;
+  bool m_finite = true;
+  bool m_tooMany = false;
+};
+
+template <class K, class Keys>
+void Visit(const K& m, Keys& keys) {
+  detail::VisitEquality(m, keys);
 }
 
 // Later layers are compared only when both objects hold them, so only the first layer (every
 // object holds one) gives keys.
-void Visit(const kvMaterialAnisotropic2d2order& m, KeyValues& v) {
+template <class Keys>
+void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
   typedef detail::Fields<kvMaterialAnisotropic2d2order> F;
-  detail::VisitValues(F::Head(m), v);
-  detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), v);
-  detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), v);
+  detail::VisitValues(F::Head(m), keys);
+  detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), keys);
+  detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), keys);
 }
 
 // ---- the kinds --------------------------------------------------------------------------
 
 struct Kind {
   const std::type_info* type;
-  // The material's key values, the material being of this kind or of a class derived from it.
-  void (*visit)(const kvMaterial&, KeyValues&);
+  // The keys of a material of this kind or of a class derived from it.
+  void (*held)(const kvMaterial&, HeldKey&);
+  void (*candidate)(const kvMaterial&, CandidateKeys&);
   // The material as this kind when its class is a host class derived from it, else null.
   const kvMaterial* (*asDerived)(const kvMaterial&);
 };
 
-template <class K>
-void VisitAs(const kvMaterial& m, KeyValues& v) {
-  Visit(static_cast<const K&>(m), v);
+template <class K, class Keys>
+void VisitAs(const kvMaterial& m, Keys& keys) {
+  Visit(static_cast<const K&>(m), keys);
 }
 
 template <class K>
@@ -115,7 +249,7 @@ const kvMaterial* DerivedAs(const kvMaterial& m) {
 
 template <class K>
 constexpr Kind KindOf() {
-  return {&typeid(K), VisitAs<K>, DerivedAs<K>};
+  return {&typeid(K), VisitAs<K, HeldKey>, VisitAs<K, CandidateKeys>, DerivedAs<K>};
 }
 
 const Kind kKinds[] = {
@@ -135,94 +269,6 @@ unsigned KindIndex(const kvMaterial& m) {
   unsigned k = 0;
   while (k < kKindCount && kKinds[k].type != type) ++k;
   return k;
-}
-
-// ---- cells and hashes -------------------------------------------------------------------
-
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xBF58476D1CE4E5B9u;
-  x ^= x >> 27;
-  x *= 0x94D049BB133111EBu;
-  x ^= x >> 31;
-  return x;
-}
-
-// The hash of a key is the sum of one term per value, so that moving one value into the next
-// cell changes it by a difference known in advance.
-std::uint64_t Term(unsigned position, std::int64_t cell) {
-  return Mix(static_cast<std::uint64_t>(cell) * 0x9E3779B97F4A7C15u +
-             (position + 1) * 0xD1B54A32D192ED03u);
-}
-
-std::uint64_t KindTerm(unsigned kind) {
-  return Mix(0x2545F4914F6CDD1Du * (kind + 1));
-}
-
-constexpr double kTwo62 = 4611686018427387904.0;
-
-std::uint64_t Bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
-
-// The cells of one accuracy: a monotone map of the doubles (infinities included) to integers.
-class Cells {
- public:
-  explicit Cells(double accuracy) : m_accuracy(accuracy), m_width(accuracy * kCellsPerWidth) {}
-
-  // Whether cells can be used at this accuracy: it is above 0 and the width is finite.
-  static bool Usable(double accuracy) {
-    return accuracy > 0.0 && accuracy <= DBL_MAX / kCellsPerWidth;
-  }
-
-  std::int64_t Of(double x) const {
-    const double q = x / m_width + kCellOffset;
-    if (std::fabs(q) < kTwo62) return static_cast<std::int64_t>(std::floor(q));
-    // Beyond 2^62 the quotient is an integer; its bits go on in the same order.
-    const auto beyond = static_cast<std::int64_t>(Bits(std::fabs(q)) - Bits(kTwo62));
-    return q > 0 ? static_cast<std::int64_t>(kTwo62) + beyond
-                 : -static_cast<std::int64_t>(kTwo62) - beyond;
-  }
-  // The cells of the lowest and the highest value that can be equal to x.
-  std::int64_t Lowest(double x) const { return Of(x - m_accuracy); }
-  std::int64_t Highest(double x) const { return Of(x + m_accuracy); }
-
-  double Accuracy() const { return m_accuracy; }
-
- private:
-  double m_accuracy;
-  double m_width;
-};
-
-std::uint64_t HeldHash(unsigned kind, const KeyValues& v, const Cells& cells) {
-  std::uint64_t h = KindTerm(kind);
-  for (unsigned i = 0; i < v.Count(); ++i) h += Term(i, cells.Of(v[i]));
-  return h;
-}
-
-// The hashes a candidate probes: a base and, for each value near a border, the change that
-// moves it into the next cell.
-struct Probes {
-  std::uint64_t base;
-  std::uint64_t deltas[kMaxSplits];
-  unsigned splits;
-};
-
-// False when the candidate needs more probes than allowed.
-bool CandidateProbes(unsigned kind, const KeyValues& v, const Cells& cells, Probes& p) {
-  p.base = KindTerm(kind);
-  p.splits = 0;
-  for (unsigned i = 0; i < v.Count(); ++i) {
-    const std::int64_t low = cells.Lowest(v[i]);
-    const std::int64_t high = cells.Highest(v[i]);
-    p.base += Term(i, low);
-    if (high == low) continue;
-    if (high - low > 1 || p.splits == kMaxSplits) return false;
-    p.deltas[p.splits++] = Term(i, high) - Term(i, low);
-  }
-  return true;
 }
 
 // ---- the hash table ---------------------------------------------------------------------
@@ -318,9 +364,9 @@ struct kvMaterialCatalog::State {
 
   // Files held material i, of library kind `kind`, for the accuracy of cells.
   void File(std::uint32_t i, unsigned kind, const Cells& cells) {
-    KeyValues v;
-    kKinds[kind].visit(*held[i], v);
-    if (v.Finite()) table.Add(HeldHash(kind, v, cells), i, next);
+    HeldKey key(cells, kind);
+    kKinds[kind].held(*held[i], key);
+    if (key.Finite()) table.Add(key.Hash(), i, next);
   }
 
   void Rebuild(const Cells& cells) {
@@ -343,15 +389,11 @@ struct kvMaterialCatalog::State {
     return kNone;
   }
 
-  // The earliest held material of the chains under p's hashes that is equal to m and comes
-  // before `before`.
-  std::size_t Probe(const Probes& p, const kvMaterial& m, std::size_t before) const {
-    for (std::uint32_t subset = 0; subset < (1u << p.splits); ++subset) {
-      std::uint64_t hash = p.base;
-      for (unsigned s = 0; s < p.splits; ++s) {
-        if (subset & (1u << s)) hash += p.deltas[s];
-      }
-      const Table::Slot* slot = table.Find(hash);
+  // The earliest held material of the chains under the candidate's keys that is equal to m and
+  // comes before `before`.
+  std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t before) const {
+    for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
+      const Table::Slot* slot = table.Find(keys.Hash(subset));
       if (slot == nullptr) continue;
       for (std::uint32_t i = slot->head; i != kEnd && i < before; i = next[i]) {
         if (*held[i] == m) {
@@ -375,12 +417,11 @@ struct kvMaterialCatalog::State {
         // class derived from it.
         const kvMaterial* as = own == k ? &m : own == kKindCount ? kKinds[k].asDerived(m) : nullptr;
         if (as == nullptr) continue;
-        KeyValues v;
-        kKinds[k].visit(*as, v);
-        if (!v.Finite()) continue;
-        Probes p;
-        if (!CandidateProbes(k, v, cells, p)) return Scan(m);
-        found = Probe(p, m, found);
+        CandidateKeys keys(cells, k);
+        kKinds[k].candidate(*as, keys);
+        if (!keys.Finite()) continue;
+        if (keys.TooMany()) return Scan(m);
+        found = Probe(keys, m, found);
       }
     } else if (accuracy > 0.0) {
       return Scan(m);  // too large for cells: every finite value is in one
