@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -335,6 +336,25 @@ TEST(MaterialCatalog, AnswersAsTheScanWhenEveryValueLiesOnABorder) {
   catalog.Insert(kvMaterialGeneralSpring(1, 6, 6, terms));
   EXPECT_EQ(catalog.Find(kvMaterialGeneralSpring(1, 6, 6, near)), 1u);
   EXPECT_EQ(catalog.Insert(kvMaterialGeneralSpring(1, 6, 6, near)), 1u);
+}
+
+// Concurrent calls of Find, the first after a change of the accuracy rebuilding the index.
+TEST(MaterialCatalog, AnswersConcurrentFindsAlike) {
+  const ScopedAccuracy scoped(1e-6);
+  kvMaterialCatalog catalog;
+  for (int i = 0; i < 200; ++i) catalog.Insert(Elastic(210 + i * 1e-4));
+  Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = 1e-3;
+  std::vector<std::size_t> found(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&catalog, &found, t] {
+      for (int i = 0; i < 200; ++i) found[t] += catalog.Find(Elastic(210 + i * 1e-4));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  std::size_t expected = 0;
+  for (int i = 0; i < 200; ++i) expected += catalog.Find(Elastic(210 + i * 1e-4));
+  for (std::size_t f : found) EXPECT_EQ(f, expected);
 }
 
 }  // namespace

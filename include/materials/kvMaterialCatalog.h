@@ -23,16 +23,17 @@ namespace Materials {
 //
 // Cost: Insert and Find take expected O(1) comparisons for materials of the library's kinds.
 // Held objects of a host's own classes (derived from a kind or from kvMaterial) may define
-// operator== as they like, so every Find compares the candidate with each of them: O(number of
-// held host objects). The worst case, O(Size()) comparisons, is reached by many held materials
-// of one kind whose compared values all lie within 4096 times the accuracy of one another
+// operator== as they like, so every call compares the candidate with each of them: O(number
+// of held host objects). The worst case, O(Size()) comparisons, is reached by many held
+// materials of one kind whose compared values all lie within 4096 accuracies of one another
 // while differing by more than the accuracy, and by a candidate with more than eight values
-// close to a multiple of 4096 times the accuracy (docs/catalog.md).
+// within the accuracy of a border of the index's cells (docs/catalog.md).
 //
 // A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
 // needs exclusive access; Find, Size, At and iteration may run concurrently with one another
-// (an internal lock guards the index rebuilt after a change of the accuracy). A change of the
-// accuracy during a call gives that call the answer of a scan that saw the change midway.
+// (an internal lock guards the index rebuilt after a change of the accuracy). When another
+// thread changes the accuracy during a call, an index the call gives is of a material that
+// compared equal, but perhaps not the earliest, and kNone may miss one.
 class KVMATERIALS_EXPORT kvMaterialCatalog {
  public:
   // What Find returns when no held material is equal.
