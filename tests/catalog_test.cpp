@@ -184,8 +184,9 @@ RC_GTEST_PROP(MaterialCatalog, AnswersAsTheScanOverGeneratedSequences, ()) {
   std::size_t i = 0;
   for (const kvMaterial& m : catalog) {
     RC_ASSERT(&m == &catalog[i]);
-    RC_ASSERT(typeid(m) == typeid(*held[i]));
-    RC_ASSERT(m.Description() == held[i]->Description());
+    const kvMaterial& expected = *held[i];
+    RC_ASSERT(typeid(m) == typeid(expected));
+    RC_ASSERT(m.Description() == expected.Description());
     ++i;
   }
   RC_ASSERT(i == held.size());

@@ -82,14 +82,17 @@ constexpr Multipliers MakeMultipliers() {
 
 constexpr Multipliers kMultipliers = MakeMultipliers();
 
-// A key is the sum of its cells, each times the multiplier of its position, and the kind's
-// multiplier; moving one value into the next cell adds its multiplier. The table is indexed
-// by the mixed key.
+// A key is the sum of the bits of its cells, each times the multiplier of its position, and
+// the kind's multiplier, so that the key of a value moved into the next cell follows by one
+// addition. The table is indexed by the mixed key.
 std::uint64_t KindKey(unsigned kind) {
   return kMultipliers.of[kMaxKeyValues + kind];
 }
 
-constexpr double kTwo62 = 4611686018427387904.0;
+constexpr double kTwo50 = 1125899906842624.0;
+// Added and taken away again, it rounds a double below 2^50 in magnitude to an integer.
+constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+static_assert(FLT_EVAL_METHOD == 0, "the cells round each operation to double");
 
 std::uint64_t Bits(double x) {
   std::uint64_t b;
@@ -97,9 +100,11 @@ std::uint64_t Bits(double x) {
   return b;
 }
 
-// The cells of one accuracy: a monotone map of the doubles (infinities included) to integers,
-// the cell of x being floor(x / width + kCellOffset) with width = kCellsPerWidth * accuracy
-// (at least 1e-300, so that its inverse is finite).
+// The cells of one accuracy: a monotone map of the doubles (infinities included) to doubles,
+// the cell of x being x / width + kCellOffset rounded to the nearest integer, width being
+// kCellsPerWidth * accuracy (at least 1e-300, so that its inverse is finite). Beyond 2^50 the
+// quotient is its own cell; values there are further apart than 2^50 accuracies, so a value
+// and its neighbourhood of one accuracy are in one cell.
 class Cells {
  public:
   explicit Cells(double accuracy)
@@ -110,20 +115,13 @@ class Cells {
     return accuracy > 0.0 && accuracy <= DBL_MAX / kCellsPerWidth;
   }
 
-  std::int64_t Of(double x) const {
+  double Of(double x) const {
     const double q = x * m_scale + kCellOffset;
-    if (std::fabs(q) < kTwo62) {
-      const auto t = static_cast<std::int64_t>(q);  // toward zero
-      return static_cast<double>(t) > q ? t - 1 : t;
-    }
-    // Beyond 2^62 the quotient is an integer; its bits go on in the same order.
-    const auto beyond = static_cast<std::int64_t>(Bits(std::fabs(q)) - Bits(kTwo62));
-    return q > 0 ? static_cast<std::int64_t>(kTwo62) + beyond
-                 : -static_cast<std::int64_t>(kTwo62) - beyond;
+    return std::fabs(q) < kTwo50 ? (q + kRound) - kRound : q;
   }
   // The cells of the lowest and the highest value that can be equal to x.
-  std::int64_t Lowest(double x) const { return Of(x - m_accuracy); }
-  std::int64_t Highest(double x) const { return Of(x + m_accuracy); }
+  double Lowest(double x) const { return Of(x - m_accuracy); }
+  double Highest(double x) const { return Of(x + m_accuracy); }
 
   double Accuracy() const { return m_accuracy; }
 
@@ -147,7 +145,7 @@ class HeldKey {
     if (!std::isfinite(v)) {
       m_finite = false;
     } else if (m_position < kMaxKeyValues) {  // a longer list keys its beginning
-      m_key += static_cast<std::uint64_t>(m_cells.Of(v)) * kMultipliers.of[m_position++];
+      m_key += Bits(m_cells.Of(v)) * kMultipliers.of[m_position++];
     }
   }
   void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
@@ -173,14 +171,15 @@ class CandidateKeys {
     if (!std::isfinite(v)) {
       m_finite = false;
     } else if (m_position < kMaxKeyValues) {
-      const std::int64_t low = m_cells.Lowest(v);
-      const std::int64_t high = m_cells.Highest(v);
-      m_base += static_cast<std::uint64_t>(low) * kMultipliers.of[m_position];
+      const double low = m_cells.Lowest(v);
+      const double high = m_cells.Highest(v);
+      m_base += Bits(low) * kMultipliers.of[m_position];
       if (high != low) {
-        if (high > low + 1 || m_splits == kMaxSplits) {
+        // Two neighbouring integer cells, or more cells than allowed.
+        if (!(high - low == 1.0 && std::fabs(high) <= kTwo50) || m_splits == kMaxSplits) {
           m_tooMany = true;
         } else {
-          m_deltas[m_splits++] = kMultipliers.of[m_position];
+          m_deltas[m_splits++] = (Bits(high) - Bits(low)) * kMultipliers.of[m_position];
         }
       }
       ++m_position;
