@@ -329,8 +329,9 @@ TEST(MaterialCatalog, AnswersAsTheScanWhenEveryValueLiesOnABorder) {
   double terms[kvMaterialGeneralSpring::kTermCount];
   double near[kvMaterialGeneralSpring::kTermCount];
   for (int i = 0; i < kvMaterialGeneralSpring::kTermCount; ++i) {
-    terms[i] = std::nextafter(Border(i, 1e-6), -kInf);
-    near[i] = std::nextafter(Border(i, 1e-6), kInf);
+    // A quarter of the accuracy on either side: the held terms in the upper cells.
+    terms[i] = Border(i, 1e-6) + 0.25e-6;
+    near[i] = Border(i, 1e-6) - 0.25e-6;
   }
   kvMaterialCatalog catalog;
   catalog.Insert(kvMaterialGeneralSpring(1, 6, 6, nullptr));

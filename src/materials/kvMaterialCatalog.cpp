@@ -46,8 +46,9 @@ namespace {
 // probes) rare, 2 in kCellsPerWidth per value; narrow cells keep materials that are not equal
 // apart.
 constexpr double kCellsPerWidth = 4096.0;
-// An offset of the cells, so that zero and small integers lie well inside one.
-constexpr double kCellOffset = 0.3819660112501051;
+// An offset of the cells, so that zero and small integers lie well inside one: the borders
+// between cells lie at (k - 0.3819660112501051) widths for integers k.
+constexpr double kCellOffset = 0.8819660112501051;
 // At most 2^kMaxSplits probes; a candidate with more values near a border is compared with
 // every held material instead.
 constexpr unsigned kMaxSplits = 8;
