@@ -166,7 +166,8 @@ class HeldKey {
 // that moves it there.
 class CandidateKeys {
  public:
-  CandidateKeys(const Cells& cells, unsigned kind) : m_cells(cells), m_base(KindKey(kind)) {}
+  CandidateKeys(const Cells& cells, unsigned kind)
+      : m_cells(cells), m_base(KindKey(kind)), m_deltas() {}
 
   void operator()(const char* /*name*/, double v) {
     if (!std::isfinite(v)) {
