@@ -274,36 +274,40 @@ unsigned KindIndex(const kvMaterial& m) {
 
 // ---- the hash table ---------------------------------------------------------------------
 
-// Open addressing with linear probing. A slot holds a hash and the first and last held
-// material filed under it; the materials of one hash are chained in insertion order.
+// Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
+// too) and the first and last held material filed under it; the materials of one slot are
+// chained in insertion order. Two hashes that agree in those bits share a chain, which costs
+// comparisons, never an answer.
 class Table {
  public:
   struct Slot {
-    std::uint64_t hash;
+    std::uint32_t tag;
     std::uint32_t head;
     std::uint32_t tail;
   };
 
   const Slot* Find(std::uint64_t hash) const {
     if (m_slots.empty()) return nullptr;
-    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
       const Slot& s = m_slots[i];
       if (s.head == kEnd) return nullptr;
-      if (s.hash == hash) return &s;
+      if (s.tag == tag) return &s;
     }
   }
 
   // Files material index under hash, after the materials already there. Requires: room for
   // one more slot (Reserve).
   void Add(std::uint64_t hash, std::uint32_t index, std::vector<std::uint32_t>& next) {
-    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
       Slot& s = m_slots[i];
       if (s.head == kEnd) {
-        s = {hash, index, index};
+        s = {tag, index, index};
         ++m_used;
         return;
       }
-      if (s.hash == hash) {
+      if (s.tag == tag) {
         next[s.tail] = index;
         s.tail = index;
         return;
@@ -311,7 +315,7 @@ class Table {
     }
   }
 
-  // Room for slots more hashes than now.
+  // Room for slots more hashes than now, at most three quarters of the slots used.
   void Reserve(std::size_t slots) {
     const std::size_t needed = m_used + slots;
     std::size_t capacity = m_slots.empty() ? 16 : m_slots.size();
@@ -322,7 +326,7 @@ class Table {
     m_mask = capacity - 1;
     for (const Slot& s : old) {
       if (s.head == kEnd) continue;
-      std::size_t i = s.hash & m_mask;
+      std::size_t i = s.tag & m_mask;
       while (m_slots[i].head != kEnd) i = (i + 1) & m_mask;
       m_slots[i] = s;
     }
@@ -332,8 +336,6 @@ class Table {
     for (Slot& s : m_slots) s.head = kEnd;
     m_used = 0;
   }
-
-  std::size_t Bytes() const { return m_slots.capacity() * sizeof(Slot); }
 
  private:
   std::vector<Slot> m_slots;
