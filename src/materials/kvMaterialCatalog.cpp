@@ -29,10 +29,9 @@
 // is equal to a candidate x has each key value within the accuracy of x's: fl(h - x) < acc
 // implies h - x < acc exactly (rounding is monotone and acc is a double), so h lies between
 // fl(x - acc) and fl(x + acc), and since the cell of a value is a monotone function of it,
-// h's cell lies between the cells of those two bounds. A value
-// whose bounds fall into two cells makes the candidate probe both; a held material is never
-// missed, and rounding cannot move it out of the probed cells. Every material found under a
-// probed hash is compared with operator==, which alone decides.
+// h's cell lies between the cells of those two bounds. A value whose bounds fall into two
+// cells makes the candidate probe both, so rounding cannot hide a held material. Every
+// material filed under a probed hash is compared with operator==, which alone decides.
 
 namespace Nelvar {
 namespace Kivo {
@@ -104,8 +103,8 @@ std::uint64_t Bits(double x) {
 // The cells of one accuracy: a monotone map of the doubles (infinities included) to doubles,
 // the cell of x being x / width + kCellOffset rounded to the nearest integer, width being
 // kCellsPerWidth * accuracy (at least 1e-300, so that its inverse is finite). Beyond 2^50 the
-// quotient is its own cell; values there are further apart than 2^50 accuracies, so a value
-// and its neighbourhood of one accuracy are in one cell.
+// quotient is its own cell: neighbouring doubles there lie hundreds of accuracies apart, so
+// fl(x - acc) and fl(x + acc) are x itself.
 class Cells {
  public:
   explicit Cells(double accuracy)
