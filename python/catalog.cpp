@@ -32,6 +32,8 @@ py::object IndexOrNone(std::size_t index) {
 
 }  // namespace
 
+namespace kvpy {
+
 void BindCatalog(py::module_& m) {
   py::class_<kvMaterialCatalog>(
       m, "kvMaterialCatalog",
@@ -61,3 +63,5 @@ void BindCatalog(py::module_& m) {
       .def("reserve", &kvMaterialCatalog::Reserve, py::arg("count"),
            "Makes room for count materials in all.");
 }
+
+}  // namespace kvpy

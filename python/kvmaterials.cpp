@@ -237,7 +237,9 @@ py::object ToPython(const Holder<kvMaterial>& material) {
 
 }  // namespace
 
+namespace kvpy {
 void BindCatalog(py::module_& m);  // catalog.cpp
+}  // namespace kvpy
 
 PYBIND11_MODULE(kvmaterials, m) {
   m.doc() =
@@ -495,5 +497,5 @@ PYBIND11_MODULE(kvmaterials, m) {
           "count.")
       .attr("kTermCount") = static_cast<int>(kvMaterialMass::kTermCount);
 
-  BindCatalog(m);
+  kvpy::BindCatalog(m);
 }

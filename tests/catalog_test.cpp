@@ -17,7 +17,6 @@
 
 #include "materials/kvMaterials.h"
 #include "support/material_generators.h"
-#include "support/material_recipes.h"
 #include "support/test_support.h"
 
 using kvtest::kInf;
@@ -111,8 +110,9 @@ rc::Gen<Recipe> genOnGrid(const Recipe& recipe, double accuracy) {
 struct Step {
   enum What { kInsert, kFind, kAccuracy, kMassLike, kYoungOnly };
   What what = kInsert;
-  Recipe recipe;
-  double accuracy = 0.0;
+  Recipe recipe;          // kInsert, kFind
+  double young = 0.0;     // kYoungOnly
+  double accuracy = 0.0;  // kAccuracy
 };
 
 rc::Gen<std::vector<Step>> genSteps(double accuracy) {
@@ -134,7 +134,7 @@ rc::Gen<std::vector<Step>> genSteps(double accuracy) {
       }
       if (pick == 1 || pick == 2) {
         s.what = pick == 1 ? Step::kMassLike : Step::kYoungOnly;
-        s.recipe = *kvtest::genRecipeOf(kvtest::Kind::kElastic, shape, current);
+        s.young = *kvtest::genReal(shape.values, current);
       } else {
         s.what = pick < 12 ? Step::kFind : Step::kInsert;
         const double acc = std::isfinite(current) && current > 0 ? current : accuracy;
@@ -152,11 +152,9 @@ rc::Gen<std::vector<Step>> genSteps(double accuracy) {
 }
 
 std::unique_ptr<kvMaterial> BuildStep(const Step& s) {
-  const std::vector<double>& v = s.recipe.reals;
   if (s.what == Step::kMassLike) return std::unique_ptr<kvMaterial>(new MassLike());
   if (s.what == Step::kYoungOnly) {
-    return std::unique_ptr<kvMaterial>(
-        new YoungOnly(v[0], v[1], v[2], v[3], v[4], s.recipe.integers[0], v[5]));
+    return std::unique_ptr<kvMaterial>(new YoungOnly(7.85, 0.05, 0.5, s.young, 0.3, 1, 0.355));
   }
   return kvtest::Build(s.recipe);
 }

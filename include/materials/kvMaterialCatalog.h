@@ -100,7 +100,8 @@ class KVMATERIALS_EXPORT kvMaterialCatalog {
   // The material stored at index. Requires: index < Size(). Valid while the catalog lives.
   const kvMaterial& At(std::size_t index) const;
   const kvMaterial& operator[](std::size_t index) const { return At(index); }
-  // Makes room for count materials in all, so that Insert allocates only the clones until then.
+  // Makes room for count materials in all, so that Insert allocates only the clones until then
+  // (and the list of objects of host classes, which grows on its own).
   void Reserve(std::size_t count);
 
   const_iterator begin() const { return const_iterator(this, 0); }
