@@ -274,15 +274,15 @@ unsigned KindIndex(const kvMaterial& m) {
 // ---- the hash table ---------------------------------------------------------------------
 
 // Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
-// too) and the first and last held material filed under it; the materials of one slot are
-// chained in insertion order. Two hashes that agree in those bits share a chain, which costs
+// too) and the first held material filed under it; the others under it follow in insertion
+// order through the links. Two hashes that agree in those bits share a chain, which costs
 // comparisons, never an answer.
 class Table {
  public:
   struct Slot {
     std::uint32_t tag;
     std::uint32_t head;
-    std::uint32_t tail;
+    const kvMaterial* first;  // the material at head, read without a detour
   };
 
   const Slot* Find(std::uint64_t hash) const {
@@ -297,30 +297,33 @@ class Table {
 
   // Files material index under hash, after the materials already there. Requires: room for
   // one more slot (Reserve).
-  void Add(std::uint64_t hash, std::uint32_t index, std::vector<std::uint32_t>& next) {
+  void Add(std::uint64_t hash, std::uint32_t index, const kvMaterial* material,
+           std::vector<std::uint32_t>& next) {
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
       Slot& s = m_slots[i];
       if (s.head == kEnd) {
-        s = {tag, index, index};
+        s = {tag, index, material};
         ++m_used;
         return;
       }
       if (s.tag == tag) {
-        next[s.tail] = index;
-        s.tail = index;
+        std::uint32_t last = s.head;
+        while (next[last] != kEnd) last = next[last];
+        next[last] = index;
         return;
       }
     }
   }
 
-  // Room for slots more hashes than now, at most three quarters of the slots used.
+  // Room for slots more hashes than now, at most 13 in 16 slots used: a slot, a pointer and a
+  // link then take at most 64 bytes per held material, whatever the point of growth.
   void Reserve(std::size_t slots) {
     const std::size_t needed = m_used + slots;
     std::size_t capacity = m_slots.empty() ? 16 : m_slots.size();
-    while (needed > capacity / 4 * 3) capacity *= 2;
+    while (needed > capacity / 16 * 13) capacity *= 2;
     if (capacity == m_slots.size()) return;
-    std::vector<Slot> old(capacity, Slot{0, kEnd, kEnd});
+    std::vector<Slot> old(capacity, Slot{0, kEnd, nullptr});
     old.swap(m_slots);
     m_mask = capacity - 1;
     for (const Slot& s : old) {
@@ -368,7 +371,7 @@ struct kvMaterialCatalog::State {
   void File(std::uint32_t i, unsigned kind, const Cells& cells) {
     HeldKey key(cells, kind);
     kKinds[kind].held(*held[i], key);
-    if (key.Finite()) table.Add(key.Hash(), i, next);
+    if (key.Finite()) table.Add(key.Hash(), i, held[i].get(), next);
   }
 
   void Rebuild(const Cells& cells) {
@@ -396,8 +399,12 @@ struct kvMaterialCatalog::State {
   std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t before) const {
     for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
       const Table::Slot* slot = table.Find(keys.Hash(subset));
-      if (slot == nullptr) continue;
-      for (std::uint32_t i = slot->head; i != kEnd && i < before; i = next[i]) {
+      if (slot == nullptr || slot->head >= before) continue;
+      if (*slot->first == m) {
+        before = slot->head;
+        continue;
+      }
+      for (std::uint32_t i = next[slot->head]; i != kEnd && i < before; i = next[i]) {
         if (*held[i] == m) {
           before = i;
           break;
