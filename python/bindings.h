@@ -18,6 +18,7 @@ void BindIsotropicShear(pybind11::module_& m);  // after both anisotropic kinds,
 void BindGeneralSpring(pybind11::module_& m);
 void BindSpringToGround(pybind11::module_& m);
 void BindMass(pybind11::module_& m);
+void BindCatalog(pybind11::module_& m);  // kvMaterialCatalog (catalog.cpp), after the kinds
 
 }  // namespace kvpy
 

@@ -22,4 +22,5 @@ PYBIND11_MODULE(kvmaterials, m) {
   kvpy::BindGeneralSpring(m);
   kvpy::BindSpringToGround(m);
   kvpy::BindMass(m);
+  kvpy::BindCatalog(m);
 }

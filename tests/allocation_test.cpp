@@ -180,3 +180,44 @@ TEST(Allocation_Description, AtMostOneBlockEvenForTheLongestNumbers) {
     EXPECT_EQ(')', text.back());
   }
 }
+
+// A host class of the catalog's slower path, defined here so that the test stands alone.
+class CatalogHostElastic : public kvMaterialElastic {
+ public:
+  using kvMaterialElastic::kvMaterialElastic;
+  CatalogHostElastic* Clone() const override { return new CatalogHostElastic(*this); }
+};
+
+TEST(Allocation_Catalog, FindAndInsertOfAHeldMaterialAllocateNothing) {
+  const double terms[78] = {1.5, -2.25, 3e-7, 4e8};
+  double packed[21] = {1, 2, 3};
+  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record = {};
+  record.d11 = 50;
+  std::vector<std::unique_ptr<kvMaterial>> materials;
+  materials.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
+  materials.emplace_back(new kvMaterialAnisotropic2d1order(2.5, vec3d(1, 0, 0), record));
+  materials.emplace_back(new kvMaterialAnisotropic2d2order(2.5, 3, vec3d(1, 0, 0), Layers(3)));
+  materials.emplace_back(new kvMaterialGeneralSpring(1, 6, 6, terms));
+  materials.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, false));
+  materials.emplace_back(new kvMaterialSpringToGround(6, terms));
+  materials.emplace_back(new kvMaterialMass(6, 2.5));
+  materials.emplace_back(new kvMaterialMass(3, packed));
+  materials.emplace_back(new CatalogHostElastic(1, 2, 3, 4, 5, 6, 7));
+  kvMaterialCatalog catalog;
+  catalog.Reserve(materials.size());
+  for (const auto& m : materials) {
+    kvMaterial* copy = nullptr;
+    const long cloneBlocks = BlocksDuring([&] { copy = m->Clone(); });
+    delete copy;
+    // A new material: its clone, nothing else, once room is reserved; the first object of a
+    // host class also starts their list.
+    const long list = dynamic_cast<const CatalogHostElastic*>(m.get()) != nullptr ? 1 : 0;
+    EXPECT_EQ(cloneBlocks + list, BlocksDuring([&] { catalog.Insert(*m); })) << m->Description();
+  }
+  for (const auto& m : materials) {
+    std::size_t found = kvMaterialCatalog::kNone;
+    EXPECT_EQ(0, BlocksDuring([&] { found = catalog.Find(*m); })) << m->Description();
+    EXPECT_NE(kvMaterialCatalog::kNone, found);
+    EXPECT_EQ(0, BlocksDuring([&] { catalog.Insert(*m); }));
+  }
+}

@@ -48,6 +48,8 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   const long& Ndof() const { return m_ndof; }
   // The 21 packed terms inside the object, in position order, valid while it lives.
   const double* Mass() const { return m_mass; }
+  // The scalar the mass was built from: -1.0 when built from a packed matrix, 0.0 by default.
+  const double& ScalarMass() const { return m_scalarMass; }
 
   // Copies 21 terms into positions 1 to 21; the count and the scalar mass stay. Requires:
   // mass addresses at least 21 readable doubles, or is null (nothing changes).

@@ -6,6 +6,7 @@
 #include "materials/kvMaterial.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
 #include "materials/kvMaterialAnisotropic2d2order.h"
+#include "materials/kvMaterialCatalog.h"
 #include "materials/kvMaterialElastic.h"
 #include "materials/kvMaterialGeneralSpring.h"
 #include "materials/kvMaterialIsotropicShear.h"

@@ -1,10 +1,9 @@
 #include "materials/kvMaterialAnisotropic2d1order.h"
 
-#include <tuple>
-
 #include "detail/kvAnisotropicPairs.h"
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 
 namespace Nelvar {
 namespace Kivo {
@@ -13,34 +12,14 @@ namespace {
 
 typedef kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record;
 
-// Compared within the accuracy, in this order, before the standard values.
-auto EqualityValues(const kvMaterialAnisotropic2d1order& m) {
-  const Record& r = m.Attributes();
-  return std::tie(m.Axes(), r.d11, r.d21, r.d22, r.d31, r.d32, r.d33, r.poisson1, r.poisson2,
-                  r.pairA1, r.pairA2, r.pairB1, r.pairB2);
-}
-
-// Ordered exactly, in this order, before the standard values: the diagonal and the Poisson
-// values come before the rest of the triangle, and the pairs are not ordered.
-auto OrderValues(const kvMaterialAnisotropic2d1order& m) {
-  const Record& r = m.Attributes();
-  return std::tie(m.Axes(), r.d11, r.d22, r.d33, r.poisson1, r.poisson2, r.d21, r.d31, r.d32);
-}
-
-// Described after the standard values: the pairs interleaved.
-auto DescribedValues(const kvMaterialAnisotropic2d1order& m) {
-  const Record& r = m.Attributes();
-  return std::tie(m.Axes(), r.d11, r.d21, r.d22, r.d31, r.d32, r.d33, r.poisson1, r.poisson2,
-                  r.pairA1, r.pairB1, r.pairA2, r.pairB2);
-}
+typedef detail::Fields<kvMaterialAnisotropic2d1order> Fields;
 
 bool EqualValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
-  return detail::EqualWithinAccuracy(EqualityValues(a), EqualityValues(b)) &&
-         detail::StandardEqual(a, b);
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
-  return detail::FieldOrder().By(OrderValues(a), OrderValues(b)).ByStandard(a, b).Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -77,7 +56,7 @@ bool kvMaterialAnisotropic2d1order::operator<(const kvMaterial& other) const {
 
 std::string kvMaterialAnisotropic2d1order::Description() const {
   return detail::Describe("MaterialAnisotropic2d1order(", detail::DescriptionText::kBetween,
-                          Density(), Damp(), Alpha(), DescribedValues(*this));
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <tuple>
+#include <utility>
 
 #include "detail/kvAnisotropicPairs.h"
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 
 namespace Nelvar {
 namespace Kivo {
@@ -16,28 +18,11 @@ namespace {
 typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
 typedef kvMaterialAnisotropic2d2order::LayerList LayerList;
 
-// Compared within the accuracy, in this order: every field but param1 and param2.
-auto LayerEqualityValues(const Layer& l) {
-  return std::tie(l.d11, l.d21, l.d22, l.d31, l.d32, l.d33, l.d41, l.d42, l.d43, l.d44, l.d51,
-                  l.d52, l.d53, l.d54, l.d55, l.pairA1, l.pairA2, l.pairB1, l.pairB2);
-}
-
-// Ordered exactly, in this order: the diagonal and the last two rows, the parameters, then the
-// rest of the triangle; the pairs are not ordered.
-auto LayerOrderValues(const Layer& l) {
-  return std::tie(l.d11, l.d22, l.d33, l.d41, l.d42, l.d43, l.d44, l.d51, l.d52, l.d53, l.d54,
-                  l.d55, l.param1, l.param2, l.d21, l.d31, l.d32);
-}
-
-// Described, in this order: the pairs interleaved.
-auto LayerDescribedValues(const Layer& l) {
-  return std::tie(l.d11, l.d21, l.d22, l.d31, l.d32, l.d33, l.d41, l.d42, l.d43, l.d44, l.d51,
-                  l.d52, l.d53, l.d54, l.d55, l.param1, l.param2, l.pairA1, l.pairB1, l.pairA2,
-                  l.pairB2);
-}
+typedef detail::Fields<kvMaterialAnisotropic2d2order> Fields;
+typedef Fields::LayerFields LayerFields;
 
 constexpr std::size_t kDescribedPerLayer =
-    std::tuple_size<decltype(LayerDescribedValues(Layer()))>::value;
+    std::tuple_size<decltype(LayerFields::Described(std::declval<const Layer&>()))>::value;
 
 // An empty list stands for one layer of zeros, as the default object holds.
 const Layer& FirstLayer(const LayerList& layers) {
@@ -56,11 +41,16 @@ std::size_t CommonLayers(const LayerList& a, const LayerList& b) {
 }
 
 bool EqualValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
-  if (a.NumLay() != b.NumLay() || !detail::EqualWithinAccuracy(a.Axes(), b.Axes())) return false;
+  const auto headA = Fields::Head(a), headB = Fields::Head(b);
+  // The count exactly, the axes within the accuracy.
+  if (std::get<0>(headA).value != std::get<0>(headB).value ||
+      !detail::EqualWithinAccuracy(std::get<1>(headA), std::get<1>(headB))) {
+    return false;
+  }
   const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
   for (std::size_t i = 0; i < layers; ++i) {
-    if (!detail::EqualWithinAccuracy(LayerEqualityValues(a.Attributes()[i]),
-                                     LayerEqualityValues(b.Attributes()[i]))) {
+    if (!detail::EqualWithinAccuracy(LayerFields::Equality(a.Attributes()[i]),
+                                     LayerFields::Equality(b.Attributes()[i]))) {
       return false;
     }
   }
@@ -69,10 +59,10 @@ bool EqualValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotr
 
 bool LessValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
   detail::FieldOrder order;
-  order.By(a.NumLay(), b.NumLay()).By(a.Axes(), b.Axes());
+  order.By(Fields::Head(a), Fields::Head(b));
   const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
   for (std::size_t i = 0; i < layers && order.Tied(); ++i) {
-    order.By(LayerOrderValues(a.Attributes()[i]), LayerOrderValues(b.Attributes()[i]));
+    order.By(LayerFields::Order(a.Attributes()[i]), LayerFields::Order(b.Attributes()[i]));
   }
   return order.ByStandard(a, b).Less();
 }
@@ -123,8 +113,8 @@ std::string kvMaterialAnisotropic2d2order::Description() const {
   detail::DescriptionText text("MaterialAnisotropic2d2order(",
                                6 + kDescribedPerLayer * m_attributes.size(),
                                detail::DescriptionText::kBetween);
-  text << Density() << Damp() << Alpha() << m_axes;
-  for (const Layer& layer : m_attributes) text << LayerDescribedValues(layer);
+  text << detail::Fields<kvStandardMaterial>::Described(*this) << std::get<1>(Fields::Head(*this));
+  for (const Layer& layer : m_attributes) text << LayerFields::Described(layer);
   return text.Close();
 }
 

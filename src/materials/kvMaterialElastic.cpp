@@ -1,27 +1,22 @@
 #include "materials/kvMaterialElastic.h"
 
-#include <tuple>
-
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
 namespace {
 
-// Compared within the accuracy and ordered exactly in this order, before the standard values.
-std::tuple<const double&, const double&, const long&, const double&> OwnValues(
-    const kvMaterialElastic& m) {
-  return std::tie(m.Young(), m.Poisson(), m.Iyld(), m.GetYield());
-}
+typedef detail::Fields<kvMaterialElastic> Fields;
 
 bool EqualValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
-  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) && detail::StandardEqual(a, b);
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
-  return detail::FieldOrder().By(OwnValues(a), OwnValues(b)).ByStandard(a, b).Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -56,8 +51,8 @@ bool kvMaterialElastic::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialElastic::Description() const {
-  return detail::Describe("MaterialElastic(", detail::DescriptionText::kBetween, Density(), Damp(),
-                          Alpha(), Young(), Poisson(), Iyld(), GetYield());
+  return detail::Describe("MaterialElastic(", detail::DescriptionText::kBetween,
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

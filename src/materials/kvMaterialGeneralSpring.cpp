@@ -1,10 +1,10 @@
 #include "materials/kvMaterialGeneralSpring.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 #include "detail/kvTerms.h"
 
 namespace Nelvar {
@@ -12,21 +12,14 @@ namespace Kivo {
 namespace Materials {
 namespace {
 
-// Compared within the accuracy and ordered exactly in this order, before the terms.
-std::tuple<const long&, const long&, const long&> OwnValues(const kvMaterialGeneralSpring& m) {
-  return std::tie(m.Matknd(), m.Ndof1(), m.Ndof2());
-}
+typedef detail::Fields<kvMaterialGeneralSpring> Fields;
 
 bool EqualValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
-  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) &&
-         detail::ArraysEqualWithinAccuracy(a.K(), b.K(), kvMaterialGeneralSpring::kTermCount);
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
-  return detail::FieldOrder()
-      .By(OwnValues(a), OwnValues(b))
-      .ByArrays(a.K(), b.K(), kvMaterialGeneralSpring::kTermCount)
-      .Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {
 
 std::string kvMaterialGeneralSpring::Description() const {
   return detail::Describe("MaterialGeneralSpring(", detail::DescriptionText::kAfterEach,
-                          OwnValues(*this), detail::Terms{m_k, kTermCount});
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

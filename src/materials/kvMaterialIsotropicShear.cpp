@@ -1,23 +1,19 @@
 #include "materials/kvMaterialIsotropicShear.h"
 
 #include <cmath>
-#include <tuple>
 
 #include <boost/make_shared.hpp>
 
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
 namespace {
 
-// Compared within the accuracy and ordered exactly in this order, before the standard values.
-std::tuple<const double&, const double&, const double&> OwnValues(
-    const kvMaterialIsotropicShear& m) {
-  return std::tie(m.Young(), m.Poisson(), m.AxialReduction());
-}
+typedef detail::Fields<kvMaterialIsotropicShear> Fields;
 
 // The entries of the derived plane-stress matrix.
 struct PlaneStress {
@@ -50,11 +46,11 @@ void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, doubl
 }
 
 bool EqualValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
-  return detail::EqualWithinAccuracy(OwnValues(a), OwnValues(b)) && detail::StandardEqual(a, b);
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
-  return detail::FieldOrder().By(OwnValues(a), OwnValues(b)).ByStandard(a, b).Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -178,8 +174,8 @@ bool kvMaterialIsotropicShear::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialIsotropicShear::Description() const {
-  return detail::Describe("MaterialIsotropicShear(", detail::DescriptionText::kBetween, Density(),
-                          Damp(), Alpha(), OwnValues(*this));
+  return detail::Describe("MaterialIsotropicShear(", detail::DescriptionText::kBetween,
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

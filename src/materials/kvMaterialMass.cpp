@@ -5,6 +5,7 @@
 
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 #include "detail/kvTerms.h"
 
 namespace Nelvar {
@@ -26,15 +27,15 @@ std::size_t DiagonalIndex(long n, long r) {
   return static_cast<std::size_t>(r * n - r * (r - 1) / 2);
 }
 
-bool EqualValues(const kvMaterialMass& a, const kvMaterialMass& b) {
-  return detail::ArraysEqualWithinAccuracy(a.Mass(), b.Mass(), kvMaterialMass::kTermCount);
+typedef detail::Fields<kvMaterialMass> Fields;
+
+// inline, like the plain loop it replaces: it is folded into both of its callers.
+inline bool EqualValues(const kvMaterialMass& a, const kvMaterialMass& b) {
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialMass& a, const kvMaterialMass& b) {
-  return detail::FieldOrder()
-      .By(a.Ndof(), b.Ndof())
-      .ByArrays(a.Mass(), b.Mass(), kvMaterialMass::kTermCount)
-      .Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ bool kvMaterialMass::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialMass::Description() const {
-  return detail::Describe("MaterialMass(", detail::DescriptionText::kAfterEach, m_scalarMass);
+  return detail::Describe("MaterialMass(", detail::DescriptionText::kAfterEach,
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

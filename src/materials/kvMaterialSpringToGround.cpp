@@ -2,6 +2,7 @@
 
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
+#include "detail/kvFields.h"
 #include "detail/kvTerms.h"
 
 namespace Nelvar {
@@ -9,18 +10,14 @@ namespace Kivo {
 namespace Materials {
 namespace {
 
+typedef detail::Fields<kvMaterialSpringToGround> Fields;
+
 bool EqualValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
-  return detail::EqualWithinAccuracy(a.Ndof(), b.Ndof()) &&
-         detail::ArraysEqualWithinAccuracy(a.K(), b.K(), kvMaterialSpringToGround::kTermCount) &&
-         detail::StandardEqual(a, b);
+  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
 }
 
 bool LessValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
-  return detail::FieldOrder()
-      .By(a.Ndof(), b.Ndof())
-      .ByArrays(a.K(), b.K(), kvMaterialSpringToGround::kTermCount)
-      .ByStandard(a, b)
-      .Less();
+  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
 
 }  // namespace
@@ -52,8 +49,8 @@ bool kvMaterialSpringToGround::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialSpringToGround::Description() const {
-  return detail::Describe("MaterialSpringToGround(", detail::DescriptionText::kAfterEach, m_ndof,
-                          detail::Terms{m_k, kTermCount});
+  return detail::Describe("MaterialSpringToGround(", detail::DescriptionText::kAfterEach,
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

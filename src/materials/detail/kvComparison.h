@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "kvFields.h"
 #include "materials/kvMaterial.h"
 #include "materials/kvStandardMaterial.h"
 
@@ -45,20 +46,6 @@ KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
   return Space::isEqual(a, b);
 }
 
-// Values of a kind, listed with std::tie, compared pairwise in list order; the first pair that
-// is not equal ends the test.
-template <class... T, std::size_t... I>
-KV_RULE bool EqualWithinAccuracy(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
-                                 std::index_sequence<I...>) {
-  return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b)) && ...);
-}
-
-template <class... T>
-KV_RULE bool EqualWithinAccuracy(const std::tuple<const T&...>& a,
-                                 const std::tuple<const T&...>& b) {
-  return EqualWithinAccuracy(a, b, std::index_sequence_for<T...>());
-}
-
 // a[i] against b[i] for i = 0 .. count - 1; the first pair that fails ends the test, later
 // elements are not read. True for count 0.
 KV_RULE bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigned count) {
@@ -68,10 +55,34 @@ KV_RULE bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigne
   return true;
 }
 
+// A named value (kvFields.h) compares as its value; the name takes no part.
+template <class T>
+KV_RULE bool EqualWithinAccuracy(const Field<T>& a, const Field<T>& b) {
+  return EqualWithinAccuracy(a.value, b.value);
+}
+
+template <std::size_t N>
+KV_RULE bool EqualWithinAccuracy(const TermsField<N>& a, const TermsField<N>& b) {
+  return ArraysEqualWithinAccuracy(a.values, b.values, N);
+}
+
+// A kind's list of values compared pairwise in list order; the first pair that is not equal
+// ends the test.
+template <class... F, std::size_t... I>
+KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b,
+                                 std::index_sequence<I...>) {
+  return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b)) && ...);
+}
+
+template <class... F>
+KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b) {
+  return EqualWithinAccuracy(a, b, std::index_sequence_for<F...>());
+}
+
 // The standard values within the accuracy: density, damping, alpha.
 KV_RULE bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial& b) {
-  return EqualWithinAccuracy(std::tie(a.Density(), a.Damp(), a.Alpha()),
-                             std::tie(b.Density(), b.Damp(), b.Alpha()));
+  return EqualWithinAccuracy(Fields<kvStandardMaterial>::Equality(a),
+                             Fields<kvStandardMaterial>::Equality(b));
 }
 
 // The field-by-field order. Values are offered pair by pair in the kind's order; the first
@@ -89,24 +100,20 @@ class FieldOrder {
     return *this;
   }
 
-  template <class... T>
-  KV_RULE FieldOrder& By(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b) {
-    if (m_state == State::kTied) DecidesAny(a, b, std::index_sequence_for<T...>());
+  template <class... F>
+  KV_RULE FieldOrder& By(const std::tuple<F...>& a, const std::tuple<F...>& b) {
+    if (m_state == State::kTied) DecidesAny(a, b, std::index_sequence_for<F...>());
     return *this;
   }
 
   KV_RULE FieldOrder& ByArrays(const double* a, const double* b, unsigned count) {
-    if (m_state != State::kTied) return *this;
-    unsigned i = 0;
-    while (i < count && !(a[i] != b[i])) ++i;  // the first pair that decides
-    if (i < count) Decides(a[i], b[i]);
+    if (m_state == State::kTied) DecidesArrays(a, b, count);
     return *this;
   }
 
   // The standard values: density, then alpha, then damping (alpha before damping).
   KV_RULE FieldOrder& ByStandard(const kvStandardMaterial& a, const kvStandardMaterial& b) {
-    return By(std::tie(a.Density(), a.Alpha(), a.Damp()),
-              std::tie(b.Density(), b.Alpha(), b.Damp()));
+    return By(Fields<kvStandardMaterial>::Order(a), Fields<kvStandardMaterial>::Order(b));
   }
 
   KV_RULE bool Less() const { return m_state == State::kLess; }
@@ -122,10 +129,27 @@ class FieldOrder {
     return true;
   }
 
+  // A named value (kvFields.h) is ordered by its value; the name takes no part.
+  template <class T>
+  KV_RULE bool Decides(const Field<T>& a, const Field<T>& b) {
+    return Decides(a.value, b.value);
+  }
+
+  template <std::size_t N>
+  KV_RULE bool Decides(const TermsField<N>& a, const TermsField<N>& b) {
+    return DecidesArrays(a.values, b.values, N);
+  }
+
+  KV_RULE bool DecidesArrays(const double* a, const double* b, unsigned count) {
+    unsigned i = 0;
+    while (i < count && !(a[i] != b[i])) ++i;  // the first pair that decides
+    return i < count && Decides(a[i], b[i]);
+  }
+
   // A fold over || short-circuits: the pairs are tried in list order, and the first pair that
   // decides stops the fold, so later pairs are never read.
-  template <class... T, std::size_t... I>
-  KV_RULE void DecidesAny(const std::tuple<const T&...>& a, const std::tuple<const T&...>& b,
+  template <class... F, std::size_t... I>
+  KV_RULE void DecidesAny(const std::tuple<F...>& a, const std::tuple<F...>& b,
                           std::index_sequence<I...>) {
     (Decides(std::get<I>(a), std::get<I>(b)) || ...);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "kvFields.h"
 #include "materials/kvMaterial.h"
 
 namespace Nelvar::Kivo::Materials::detail {
@@ -40,10 +41,19 @@ class DescriptionText {
   DescriptionText& operator<<(long value);
   DescriptionText& operator<<(const vec3d& v);  // x, y, z
   DescriptionText& operator<<(const Terms& terms);
-  // Values of a kind listed with std::tie, in list order.
-  template <class... T>
-  DescriptionText& operator<<(const std::tuple<const T&...>& values) {
-    std::apply([this](const T&... v) { (*this << ... << v); }, values);
+  // A named value (kvFields.h) is written as its value; the name is not written.
+  template <class T>
+  DescriptionText& operator<<(const Field<T>& field) {
+    return *this << field.value;
+  }
+  template <std::size_t N>
+  DescriptionText& operator<<(const TermsField<N>& field) {
+    return *this << Terms{field.values, N};
+  }
+  // A kind's list of values, in list order.
+  template <class... F>
+  DescriptionText& operator<<(const std::tuple<F...>& values) {
+    std::apply([this](const F&... v) { (*this << ... << v); }, values);
     return *this;
   }
 
@@ -79,9 +89,19 @@ inline constexpr std::size_t NumbersIn(const Terms& terms) {
   return terms.count;
 }
 
-template <class... T>
-constexpr std::size_t NumbersIn(const std::tuple<const T&...>& values) {
-  return std::apply([](const T&... v) { return (NumbersIn(v) + ... + 0); }, values);
+template <class T>
+constexpr std::size_t NumbersIn(const Field<T>& field) {
+  return NumbersIn(field.value);
+}
+
+template <std::size_t N>
+constexpr std::size_t NumbersIn(const TermsField<N>&) {
+  return N;
+}
+
+template <class... F>
+constexpr std::size_t NumbersIn(const std::tuple<F...>& values) {
+  return std::apply([](const F&... v) { return (NumbersIn(v) + ... + 0); }, values);
 }
 
 // The whole text of a kind whose items are known at once.
