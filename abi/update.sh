@@ -4,6 +4,8 @@
 # two describe the same classes in different debug information. Run it deliberately: after a
 # change of the exported surface that keeps hosts working (commit the baseline with the
 # change), or together with a SOVERSION bump, or after merging branches that changed it.
+# Each baseline records the compiler and major version it was made with (abi/<compiler>/toolchain);
+# CTest compares it only on that toolchain.
 #   bash abi/update.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +22,9 @@ for pair in GNU:g++ Clang:clang++; do
     -DKVMATERIALS_CONSUMER_TESTS=OFF -DKVMATERIALS_ABI_CHECK=ON >/dev/null
   cmake --build "$build" --target kvSpaceR kvMaterialsR
   mkdir -p "abi/$id"
+  # The compiler and its major version: the baseline is checked only on the same.
+  major=$("$cxx" -dumpversion | cut -d. -f1)
+  echo "$id $major" >"abi/$id/toolchain"
   for lib in kvSpaceR kvMaterialsR; do
     file=$(find "$build/src" -name "lib$lib.so" -print -quit)
     cmake -DACTION=dump -DLIBRARY="$file" -DHEADERS="$PWD/include" \

@@ -1,6 +1,6 @@
 # The install tree a host links against: headers, both shared libraries (with their SONAME
 # links), the CMake package kvMaterials (targets kvMaterials::kvMaterialsR and
-# kvMaterials::kvSpaceR) and the pkg-config file kvMaterials.pc.
+# kvMaterials::kvSpaceR), the pkg-config file kvMaterials.pc and the license.
 include(CMakePackageConfigHelpers)
 
 set(KVMATERIALS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kvMaterials"
@@ -10,6 +10,16 @@ install(DIRECTORY "${kvMaterials_SOURCE_DIR}/include/materials" "${kvMaterials_S
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
   COMPONENT kvMaterials_Development
   FILES_MATCHING PATTERN "*.h")
+install(FILES "${kvMaterials_BINARY_DIR}/include/materials/kvMaterialsVersion.h"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/materials"
+  COMPONENT kvMaterials_Development)
+
+# The package and the .pc file name the license by its SPDX identifier.
+set(KVMATERIALS_LICENSE MIT)
+set(KVMATERIALS_LICENSE_FILE "${CMAKE_INSTALL_DOCDIR}/LICENSE")
+install(FILES "${kvMaterials_SOURCE_DIR}/LICENSE"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  COMPONENT kvMaterials_Development)
 
 install(TARGETS kvSpaceR kvMaterialsR
   EXPORT kvMaterialsTargets
@@ -27,7 +37,8 @@ install(EXPORT kvMaterialsTargets
 configure_package_config_file(
   "${kvMaterials_SOURCE_DIR}/cmake/kvMaterialsConfig.cmake.in"
   "${kvMaterials_BINARY_DIR}/kvMaterialsConfig.cmake"
-  INSTALL_DESTINATION "${KVMATERIALS_INSTALL_CMAKEDIR}")
+  INSTALL_DESTINATION "${KVMATERIALS_INSTALL_CMAKEDIR}"
+  PATH_VARS KVMATERIALS_LICENSE_FILE)
 # One major version keeps the ABI (the SONAME carries it).
 write_basic_package_version_file(
   "${kvMaterials_BINARY_DIR}/kvMaterialsConfigVersion.cmake"

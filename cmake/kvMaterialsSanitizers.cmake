@@ -20,9 +20,6 @@ if(KVMATERIALS_BUILD_FUZZERS)
 endif()
 
 if(KVMATERIALS_SANITIZE)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    message(FATAL_ERROR "KVMATERIALS_SANITIZE needs g++ or clang++")
-  endif()
   add_compile_options(-fsanitize=${KVMATERIALS_SANITIZE} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${KVMATERIALS_SANITIZE})

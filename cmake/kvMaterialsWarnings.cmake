@@ -1,10 +1,8 @@
 # kv_set_warnings(<target>): the warning set every target of the project builds with.
 function(kv_set_warnings target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-    if(KVMATERIALS_WERROR)
-      target_compile_options(${target} PRIVATE -Werror)
-    endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(KVMATERIALS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
@@ -18,11 +16,9 @@ function(kv_limit_exports target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32)
-    set(map "${kvMaterials_SOURCE_DIR}/cmake/kvMaterialsExports.map")
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
-  endif()
+  set(map "${kvMaterials_SOURCE_DIR}/cmake/kvMaterialsExports.map")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
   if(KVMATERIALS_ABI_CHECK)
     target_compile_options(${target} PRIVATE -g $<$<CXX_COMPILER_ID:Clang>:-gdwarf-4>)
   endif()

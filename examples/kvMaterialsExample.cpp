@@ -1,7 +1,8 @@
 // A host program's typical road over all seven kinds: construct materials and keep them
 // through kvMaterial, clone them, convert an isotropic material with axial reduction into an
-// anisotropic one under shared ownership, compare it with the materials already held, sort a
-// mixed collection, describe, expand a mass matrix, and save the model to a file and load it.
+// anisotropic one under shared ownership, find an equal one among the materials already held
+// through a catalog, sort a mixed collection, describe, expand a mass matrix, and save the
+// model to a file and load it back.
 
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,11 @@ void Heading(const char* text) {
   std::cout << "\n" << text << "\n";
 }
 
-// The held material equal to the candidate, or null.
-const kvMaterial* FindEqual(const Materials& held, const kvMaterial& candidate) {
-  for (const auto& m : held) {
-    if (*m == candidate) return m.get();
-  }
-  return nullptr;
+// The held material equal to the candidate, or null: the catalog finds it without comparing
+// the candidate with every material it holds.
+const kvMaterial* FindEqual(const kvMaterialCatalog& held, const kvMaterial& candidate) {
+  const std::size_t i = held.Find(candidate);
+  return i != kvMaterialCatalog::kNone ? &held[i] : nullptr;
 }
 
 // A description cut to one screen line.
@@ -66,7 +66,7 @@ std::vector<double> AxialSpringTerms(double k) {
 
 int main() {
   kvSpaceBase::m_accuracy = 1e-6;
-  std::cout << "shared accuracy: " << static_cast<double>(kvSpaceBase::m_accuracy) << "\n";
+  std::cout << "shared accuracy: " << kvSpaceBase::m_accuracy << "\n";
 
   // 1. Construct one material of each kind; the host owns them and keeps them as kvMaterial.
   // Steel-like plate from E = 91, nu = 0.3 with axial reduction 2: b = E / (1 - nu^2) = 100,
@@ -133,17 +133,22 @@ int main() {
             << "  damping " << standard.Damp() << " and alpha " << standard.Alpha()
             << " kept from the plate (" << plate.Damp() << ", " << plate.Alpha() << ")\n";
 
-  // 4. Compare with the held materials: the conversion equals the anisotropic material
-  // already held (its record differs by rounding only, far below the accuracy).
+  // 4. Find an equal held material through a catalog of them: the conversion equals the
+  // anisotropic material already held (its record differs by rounding only, far below the
+  // accuracy), so inserting it stores nothing and gives that material's index.
+  kvMaterialCatalog catalog;
+  for (const auto& m : held) catalog.Insert(*m);
   Heading("4. comparison with the held materials:");
-  std::cout << "  converted equals:  " << Found(FindEqual(held, *converted)) << "\n";
+  std::cout << "  converted equals:  " << Found(FindEqual(catalog, *converted)) << "\n"
+            << "  inserted, it gives index " << catalog.Insert(*converted) << " of "
+            << catalog.Size() << "\n";
   const kvMaterialElastic candidate(7.85, 0.05, 0.5, 210.0 + 1e-9, 0.3, 1, 0.355);
-  const kvMaterial* match = FindEqual(held, candidate);
+  const kvMaterial* match = FindEqual(catalog, candidate);
   std::cout << "  " << candidate.Description() << " with E 1e-9 larger equals:\n"
             << "                     " << Found(match) << "\n"
             << "  yet is ordered after it: " << (match != nullptr && *match < candidate) << "\n";
   const kvMaterialElastic other(7.85, 0.05, 0.5, 210.0, 0.3, 2, 0.355);
-  std::cout << "  with yield indicator 2 equals: " << Found(FindEqual(held, other)) << "\n";
+  std::cout << "  with yield indicator 2 equals: " << Found(FindEqual(catalog, other)) << "\n";
 
   // 5. Sort the mixed collection with operator<: the kinds first, in the order of their
   // class names, then within a kind by values.

@@ -24,12 +24,14 @@ def main():
     shear = kv.kvMaterialIsotropicShear(density=7.85, damp=0.02, alpha=0.5, young=91,
                                         poisson=0.3, axialReduction=2, secondOrder=False)
     plate = shear.create_anisotropic_material_with_axes((1, 0, 0))
+    assert isinstance(plate, kv.kvMaterialAnisotropic2d1order)  # the order of its source
     print("converted:", type(plate).__name__, plate)
     record = plate.Attributes
     print("  d11 = %g, d21 = %g, d33 = %g" % (record.d11, record.d21, record.d33))
 
     layered = kv.kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, True)
     shell = layered.create_anisotropic_material_with_axes(kv.Vec3d(0, 0, 1))
+    assert isinstance(shell, kv.kvMaterialAnisotropic2d2order)
     print("second order:", type(shell).__name__, "with", len(shell.Attributes), "layer")
 
     mass = kv.kvMaterialMass(ndof=3, mass=2.5)

@@ -6,10 +6,10 @@
 // Byte layout, read from the front; a missing byte reads as 0:
 //   accuracy: a value (below)
 //   then up to four materials, while bytes remain:
-//     kind byte (modulo 8: the seven kinds in kind order, then the host class)
-//     shape byte: bit 0 the flag (isotropic shear: second order; mass: built from a scalar),
-//                 bits 1-2 the number of layers of a second-order material (0 to 3)
-//     the recipe's integers, then its reals, each a value
+//     kind byte: modulo the number of rows of kvtest::AllKinds, the position of the kind there
+//     shape byte: bit 0 the recipe's flag, bits 1-2 the number of layers of a layered kind
+//                 (0 to 3)
+//     the recipe's integers, then its reals, each a value (layouts: support/kinds.h)
 //   value: a selector byte; below the size of the kind's table it picks a table entry,
 //          otherwise the next 8 bytes are the value's bit pattern.
 
@@ -25,11 +25,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "support/material_recipes.h"
 #include "space/kvSpace.h"
+#include "support/kinds.h"
 
 using kvtest::ComparedAs;
-using kvtest::Kind;
+using kvtest::PositionOf;
 using kvtest::Recipe;
 using Nelvar::Kivo::Materials::kvMaterial;
 using Nelvar::Kivo::Materials::kvMaterialIsotropicShear;
@@ -96,7 +96,7 @@ class Bytes {
 
 Recipe ReadRecipe(Bytes& in) {
   Recipe r;
-  r.kind = static_cast<Kind>(in.Byte() % 8);
+  r.kind = in.Byte() % kvtest::AllKinds::kCount;
   const std::uint8_t shape = in.Byte();
   r.flag = (shape & 1) != 0;
   const std::size_t layers = (shape >> 1) & 3;
@@ -108,7 +108,7 @@ Recipe ReadRecipe(Bytes& in) {
 }
 
 // The laws between two materials, whatever their values.
-void CheckPair(const kvMaterial& a, Kind kindA, const kvMaterial& b, Kind kindB) {
+void CheckPair(const kvMaterial& a, std::size_t kindA, const kvMaterial& b, std::size_t kindB) {
   const bool equal = a == b;
   KV_CHECK((b == a) == equal);
   KV_CHECK((a != b) == !equal);
@@ -168,7 +168,7 @@ void CheckOne(const std::vector<Recipe>& recipes,
     }
   }
 
-  if (r.kind == Kind::kMass) {
+  if (kvtest::Is<kvtest::kind::Mass>(r)) {
     kvMaterialMass mass(static_cast<const kvMaterialMass&>(m));
     matrix2d<6, 6, double> full;
     mass.GetFullMassMatrix(full);
@@ -177,7 +177,7 @@ void CheckOne(const std::vector<Recipe>& recipes,
     KV_CHECK(mass.Description() == description);
   }
 
-  if (r.kind == Kind::kIsotropicShear) {
+  if (kvtest::Is<kvtest::kind::IsotropicShear>(r)) {
     kvMaterialIsotropicShear shear(static_cast<const kvMaterialIsotropicShear&>(m));
     const vec3d axes(r.reals[0], r.reals[3], r.reals[5]);
     const boost::shared_ptr<kvMaterial> converted = shear.CreateAnisotropicMaterialWithAxes(axes);
@@ -186,7 +186,8 @@ void CheckOne(const std::vector<Recipe>& recipes,
     KV_CHECK(!(*converted < *converted));
     const std::unique_ptr<kvMaterial> again(converted->Clone());
     CheckCopy(*converted, *again, converted->Description());
-    const Kind kind = r.flag ? Kind::kAnisotropic2d2order : Kind::kAnisotropic2d1order;
+    const std::size_t kind = r.flag ? PositionOf<kvtest::kind::Anisotropic2d2order>()
+                                    : PositionOf<kvtest::kind::Anisotropic2d1order>();
     for (std::size_t j = 0; j < all.size(); ++j) {
       CheckPair(*converted, kind, *all[j], recipes[j].kind);
       CheckPair(*all[j], recipes[j].kind, *converted, kind);

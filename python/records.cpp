@@ -11,23 +11,16 @@
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
-
+#include "bindings.h"
 #include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterials.h"
+#include "support.h"
 
-PYBIND11_DECLARE_HOLDER_TYPE(T, boost::shared_ptr<T>)
-
-namespace py = pybind11;
-
+namespace kvpy {
 namespace {
 
-using Nelvar::Kivo::Materials::kvMaterial;
 using Nelvar::Kivo::Materials::kvMaterialRecord;
 using Nelvar::Kivo::Materials::kvMaterialRecordError;
-
-template <class T>
-using Holder = boost::shared_ptr<T>;
 
 template <class... K>
 struct Kinds {};
@@ -67,7 +60,7 @@ void BindRecords(py::module_& m) {
   // A Python function, so that pickle refers to it by its name: a function of the extension
   // itself is bound to a capsule, which pickle cannot name.
   py::exec(R"(
-def from_record(record):
+def from_record(record: str) -> "kvMaterial":
     """A new material from its record (a str, as to_record() gives it)."""
     return _from_record(record)
 )",
@@ -104,3 +97,5 @@ def from_record(record):
       },
       py::is_method(material), py::name("__reduce__"), "Pickles the material as its record.");
 }
+
+}  // namespace kvpy

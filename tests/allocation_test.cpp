@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
+#include "support/kinds.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ long BlocksDuring(const std::function<void()>& f) {
   return t_blocks - before;
 }
 
-const double kTerms[78] = {1.5, -2.25, 3e-7, 4e8};  // the rest 0.0
-
-kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record1() {
-  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r = {};
-  r.d11 = 50;
-  r.pairA1 = 0.5;
-  return r;
-}
+using kvtest::Recipe;
 
 kvMaterialAnisotropic2d2order::LayerList Layers(std::size_t count) {
   kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes layer = {};
@@ -71,30 +65,27 @@ kvMaterialAnisotropic2d2order::LayerList Layers(std::size_t count) {
   return kvMaterialAnisotropic2d2order::LayerList(count, layer);
 }
 
-// A host refinement of a kind: compared by values with that kind.
-class TunedElastic : public kvMaterialElastic {
- public:
-  using kvMaterialElastic::kvMaterialElastic;
-};
-
-bool IsElastic(const kvMaterial& m) {
-  return dynamic_cast<const kvMaterialElastic*>(&m) != nullptr;
+// Whether the kind holds its values inside the object (no layer list).
+bool FixedSize(std::size_t kind) {
+  return kvtest::LayerSize(kind) == 0;
 }
 
-// One object of every fixed-size kind (both orders of the isotropic shear material, both
-// constructors of the mass), values chosen so that comparisons walk several values.
-std::vector<std::unique_ptr<kvMaterial>> FixedSizeMaterials() {
-  std::vector<std::unique_ptr<kvMaterial>> m;
-  m.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
-  m.emplace_back(new kvMaterialAnisotropic2d1order(2.5, vec3d(1, 0, 0), Record1()));
-  m.emplace_back(new kvMaterialGeneralSpring(1, 6, 6, kTerms));
-  m.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, false));
-  m.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, true));
-  m.emplace_back(new kvMaterialSpringToGround(6, kTerms));
-  m.emplace_back(new kvMaterialMass(6, 2.5));
-  double packed[21] = {1, 2, 3};
-  m.emplace_back(new kvMaterialMass(3, packed));
-  return m;
+// Recipes of every kind, or of the fixed-size ones only, with the flag unset and set (both
+// orders of the isotropic shear material, both constructors of the mass), values chosen so
+// that comparisons walk several values, the layered kinds with two layers.
+std::vector<Recipe> Recipes(bool fixedSizeOnly) {
+  std::vector<Recipe> recipes;
+  for (std::size_t kind = 0; kind < kvtest::AllKinds::kCount; ++kind) {
+    if (fixedSizeOnly && !FixedSize(kind)) continue;
+    for (bool flag : {false, true}) recipes.push_back(kvtest::Counting(kind, 2, flag));
+  }
+  return recipes;
+}
+
+std::vector<std::unique_ptr<kvMaterial>> Built(const std::vector<Recipe>& recipes) {
+  std::vector<std::unique_ptr<kvMaterial>> built;
+  for (const Recipe& r : recipes) built.push_back(kvtest::Build(r));
+  return built;
 }
 
 }  // namespace
@@ -105,49 +96,27 @@ TEST(Allocation_Counter, SeesTheLibrarysAllocations) {
 }
 
 TEST(Allocation_FixedSizeKinds, ConstructCopyAndAssignWithoutAllocating) {
-  double packed[21] = {1, 2, 3};
-  const std::function<void()> cases[] = {
-      [] {
-        kvMaterialElastic a, b(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355), c(b);
-        a = c;
-      },
-      [] {
-        kvMaterialAnisotropic2d1order a, b(2.5, vec3d(1, 0, 0), Record1()), c(b);
-        a = c;
-      },
-      [] {
-        kvMaterialGeneralSpring a, b(1, 6, 6, kTerms), c(b);
-        a = c;
-      },
-      [] {
-        kvMaterialIsotropicShear a, b(7.85, 0.02, 0.5, 91, 0.3, 2, false),
-            c(7.85, 0.02, 0.5, 91, 0.3, 2, true), d(c);
-        a = d;  // the derivation, second order
-        a = b;  // and first order
-      },
-      [] {
-        kvMaterialSpringToGround a, b(6, kTerms), c(b);
-        a = c;
-      },
-      [&] {
-        kvMaterialMass a, b(6, 2.5), c(3, packed), d(c);
-        a = d;
-        a.SetMassMatrix(packed);
-      },
-  };
-  for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(0, BlocksDuring(cases[i]));
+  for (const Recipe& r : Recipes(true)) {
+    SCOPED_TRACE(::testing::Message() << r);
+    kvtest::VisitKind(r.kind, [&](auto row) {
+      typedef decltype(row) K;
+      typedef typename K::Material Material;
+      EXPECT_EQ(0, BlocksDuring([&] {
+                  Material a, b(K::Make(r)), c(b);
+                  a = c;  // the isotropic shear material derives here, in the order of c
+                }));
+    });
   }
+  double packed[21] = {1, 2, 3};
+  kvMaterialMass mass(6, 2.5);
+  EXPECT_EQ(0, BlocksDuring([&] { mass.SetMassMatrix(packed); }));
 }
 
 TEST(Allocation_Comparisons, WithinAndAcrossKindsAllocateNothing) {
-  std::vector<std::unique_ptr<kvMaterial>> materials = FixedSizeMaterials();
-  materials.emplace_back(new kvMaterialAnisotropic2d2order(2.5, 2, vec3d(1, 0, 0), Layers(2)));
-  materials.emplace_back(new TunedElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
+  const std::vector<Recipe> recipes = Recipes(false);
+  const std::vector<std::unique_ptr<kvMaterial>> materials = Built(recipes);
   // Equal copies, so that the comparisons within a kind walk every value.
-  std::vector<std::unique_ptr<kvMaterial>> copies;
-  for (const auto& m : materials) copies.emplace_back(m->Clone());
+  const std::vector<std::unique_ptr<kvMaterial>> copies = Built(recipes);
 
   for (std::size_t i = 0; i < materials.size(); ++i) {
     for (std::size_t j = 0; j < materials.size(); ++j) {
@@ -155,8 +124,10 @@ TEST(Allocation_Comparisons, WithinAndAcrossKindsAllocateNothing) {
       const kvMaterial& b = *copies[j];
       // A host class meets the kind order only against another kind, where its readable name
       // is built; against its own kind it is compared by values.
-      const bool hostInvolved = i == materials.size() - 1 || j == materials.size() - 1;
-      if (hostInvolved && !(IsElastic(a) && IsElastic(b))) continue;
+      const std::size_t ki = recipes[i].kind;
+      const std::size_t kj = recipes[j].kind;
+      const bool hostInvolved = kvtest::ComparedAs(ki) != ki || kvtest::ComparedAs(kj) != kj;
+      if (hostInvolved && kvtest::ComparedAs(ki) != kvtest::ComparedAs(kj)) continue;
       SCOPED_TRACE(a.Description() + " against " + b.Description());
       bool results[3] = {};
       EXPECT_EQ(0, BlocksDuring([&] {
@@ -179,7 +150,7 @@ TEST(Allocation_MassExpansion, WritesTheMatrixWithoutAllocating) {
 }
 
 TEST(Allocation_Clone, OneBlockForAFixedSizeKind) {
-  for (const auto& m : FixedSizeMaterials()) {
+  for (const auto& m : Built(Recipes(true))) {
     SCOPED_TRACE(m->Description());
     kvMaterial* copy = nullptr;
     EXPECT_EQ(1, BlocksDuring([&] { copy = m->Clone(); }));
@@ -196,24 +167,57 @@ TEST(Allocation_Clone, SecondOrderAddsItsLayerList) {
 
 TEST(Allocation_Description, AtMostOneBlockEvenForTheLongestNumbers) {
   // The longest numbers a text can hold: thirteen characters for a double, twenty for a long.
-  double longest[78];
-  for (double& t : longest) t = -1.23456789e-300;
-  const double d = longest[0];
-  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r;
-  for (double* f : {&r.d11, &r.d21, &r.d22, &r.d31, &r.d32, &r.d33, &r.poisson1, &r.poisson2,
-                    &r.pairA1, &r.pairA2, &r.pairB1, &r.pairB2}) {
-    *f = d;
+  std::vector<Recipe> recipes = Recipes(true);
+  for (std::size_t kind = 0; kind < kvtest::AllKinds::kCount; ++kind) {
+    if (!FixedSize(kind)) continue;
+    for (bool flag : {false, true}) {
+      recipes.push_back(kvtest::Uniform(kind, -1.23456789e-300, LONG_MIN, 1, flag));
+    }
   }
-  std::vector<std::unique_ptr<kvMaterial>> materials = FixedSizeMaterials();
-  materials.emplace_back(new kvMaterialElastic(d, d, d, d, d, LONG_MIN, d));
-  materials.emplace_back(new kvMaterialAnisotropic2d1order(d, vec3d(d, d, d), r));
-  materials.emplace_back(new kvMaterialGeneralSpring(LONG_MIN, LONG_MIN, LONG_MIN, longest));
-  materials.emplace_back(new kvMaterialIsotropicShear(d, d, d, d, d, d, true));
-  materials.emplace_back(new kvMaterialSpringToGround(LONG_MIN, longest));
-  materials.emplace_back(new kvMaterialMass(LONG_MIN, d));
-  for (const auto& m : materials) {
+  for (const auto& m : Built(recipes)) {
     std::string text;
     EXPECT_LE(BlocksDuring([&] { text = m->Description(); }), 1) << text;
     EXPECT_EQ(')', text.back());
+  }
+}
+
+// A host class of the catalog's slower path, defined here so that the test stands alone.
+class CatalogHostElastic : public kvMaterialElastic {
+ public:
+  using kvMaterialElastic::kvMaterialElastic;
+  CatalogHostElastic* Clone() const override { return new CatalogHostElastic(*this); }
+};
+
+TEST(Allocation_Catalog, FindAndInsertOfAHeldMaterialAllocateNothing) {
+  const double terms[78] = {1.5, -2.25, 3e-7, 4e8};
+  double packed[21] = {1, 2, 3};
+  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record = {};
+  record.d11 = 50;
+  std::vector<std::unique_ptr<kvMaterial>> materials;
+  materials.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355));
+  materials.emplace_back(new kvMaterialAnisotropic2d1order(2.5, vec3d(1, 0, 0), record));
+  materials.emplace_back(new kvMaterialAnisotropic2d2order(2.5, 3, vec3d(1, 0, 0), Layers(3)));
+  materials.emplace_back(new kvMaterialGeneralSpring(1, 6, 6, terms));
+  materials.emplace_back(new kvMaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2, false));
+  materials.emplace_back(new kvMaterialSpringToGround(6, terms));
+  materials.emplace_back(new kvMaterialMass(6, 2.5));
+  materials.emplace_back(new kvMaterialMass(3, packed));
+  materials.emplace_back(new CatalogHostElastic(1, 2, 3, 4, 5, 6, 7));
+  kvMaterialCatalog catalog;
+  catalog.Reserve(materials.size());
+  for (const auto& m : materials) {
+    kvMaterial* copy = nullptr;
+    const long cloneBlocks = BlocksDuring([&] { copy = m->Clone(); });
+    delete copy;
+    // A new material: its clone, nothing else, once room is reserved; the first object of a
+    // host class also starts their list.
+    const long list = dynamic_cast<const CatalogHostElastic*>(m.get()) != nullptr ? 1 : 0;
+    EXPECT_EQ(cloneBlocks + list, BlocksDuring([&] { catalog.Insert(*m); })) << m->Description();
+  }
+  for (const auto& m : materials) {
+    std::size_t found = kvMaterialCatalog::kNone;
+    EXPECT_EQ(0, BlocksDuring([&] { found = catalog.Find(*m); })) << m->Description();
+    EXPECT_NE(kvMaterialCatalog::kNone, found);
+    EXPECT_EQ(0, BlocksDuring([&] { catalog.Insert(*m); }));
   }
 }

@@ -11,17 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
+#include "support/kinds.h"
 #include "support/test_support.h"
 
 using kvtest::ScopedAccuracy;
 using Nelvar::Kivo::Materials::kvMaterial;
-using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order;
-using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order;
-using Nelvar::Kivo::Materials::kvMaterialElastic;
-using Nelvar::Kivo::Materials::kvMaterialGeneralSpring;
 using Nelvar::Kivo::Materials::kvMaterialIsotropicShear;
-using Nelvar::Kivo::Materials::kvMaterialMass;
-using Nelvar::Kivo::Materials::kvMaterialSpringToGround;
 using Nelvar::Kivo::Materials::vec3d;
 using Nelvar::Kivo::Space::kvSpaceBase;
 
@@ -35,24 +30,17 @@ const double kHighest = 0.1;
 const double kSmallStep = 5e-4;
 const double kLargeStep = 0.05;
 
+// Every kind three times: with counting values, with its last value moved by the small step,
+// and by the large step (that one with the flag set: the isotropic shear material of second
+// order, the mass built from a scalar).
 std::vector<std::unique_ptr<kvMaterial>> SharedMaterials() {
   std::vector<std::unique_ptr<kvMaterial>> m;
   for (double step : {0.0, kSmallStep, kLargeStep}) {
-    m.emplace_back(new kvMaterialElastic(7.85, 0.05, 0.5, 210 + step, 0.3, 1, 0.355));
-    m.emplace_back(new kvMaterialIsotropicShear(7.85 + step, 0.02, 0.5, 91, 0.3, 2, step > 0.01));
-    kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r1 = {
-        1, 2, 3, 4, 5, 6, 0.3, 0.3, 1, 3 + step, 0.25, 0.75};
-    m.emplace_back(new kvMaterialAnisotropic2d1order(7.85, vec3d(1, 0, 0), r1));
-    kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes layer = {};
-    layer.param1 = 100;
-    layer.d11 = 1 + step;
-    m.emplace_back(new kvMaterialAnisotropic2d2order(
-        7.85, 1, vec3d(0, step, 1), kvMaterialAnisotropic2d2order::LayerList(2, layer)));
-    double k[78];
-    for (int i = 0; i < 78; ++i) k[i] = 0.5 * i + (i == 77 ? step : 0.0);
-    m.emplace_back(new kvMaterialGeneralSpring(1, 6, 6, k));
-    m.emplace_back(new kvMaterialSpringToGround(6, k + 57));
-    m.emplace_back(new kvMaterialMass(6, 2.5 + step));
+    for (std::size_t kind = 0; kind < kvtest::LibraryKinds::kCount; ++kind) {
+      kvtest::Recipe r = kvtest::Counting(kind, 2, step > kSmallStep);
+      r.reals.back() += step;
+      m.push_back(kvtest::Build(r));
+    }
   }
   return m;
 }
@@ -104,7 +92,7 @@ TEST(MaterialConcurrency, SharedObjectsGiveResultsSomeAccuracyExplains) {
   std::vector<std::thread> threads;
   threads.emplace_back([&running] {
     for (std::size_t i = 0; running.load() > 0; ++i) {
-      kvSpaceBase::m_accuracy = kAccuracies[i % 3];
+      kvSpaceBase::SetAccuracy(kAccuracies[i % 3]);
       std::this_thread::yield();
     }
   });

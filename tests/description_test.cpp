@@ -23,25 +23,6 @@ std::string StreamText(double density, long iyld) {
   return s.str();
 }
 
-// A decimal comma and digit grouping by threes, as some host locales have.
-class CommaDecimal : public std::numpunct<char> {
- protected:
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-class GlobalLocale {
- public:
-  explicit GlobalLocale(const std::locale& locale) : m_saved(std::locale::global(locale)) {}
-  ~GlobalLocale() { std::locale::global(m_saved); }
-  GlobalLocale(const GlobalLocale&) = delete;
-  GlobalLocale& operator=(const GlobalLocale&) = delete;
-
- private:
-  std::locale m_saved;
-};
-
 }  // namespace
 
 TEST(Description_Numbers, SameBytesAsADefaultStream) {
@@ -82,7 +63,7 @@ TEST(Description_Numbers, GlobalLocaleIsIgnored) {
   const std::string classic = m.Description();
   EXPECT_EQ("MaterialElastic(1234.5, 0, 0, 210000, 0.3, 12345, 0.355)", classic);
 
-  GlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimal));
+  const kvtest::ScopedGlobalLocale comma(kvtest::CommaLocale());
   std::ostringstream stream;
   stream << 1234.5;
   ASSERT_EQ("1.234,5", stream.str()) << "the locale must change what a default stream writes";

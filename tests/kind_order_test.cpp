@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
+#include "support/kinds.h"
 #include "support/test_support.h"
 
+using kvtest::HostElastic;
 using kvtest::ReadableName;
 using kvtest::ScopedAccuracy;
 using Nelvar::Kivo::Materials::kvMaterial;
@@ -54,14 +57,6 @@ class kvMaterialAaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 }  // namespace Kivo
 }  // namespace Nelvar
 
-namespace Host {
-// A host refinement of the elastic material: compared by values with elastic materials.
-class TunedElastic : public kvMaterialElastic {
- public:
-  using kvMaterialElastic::kvMaterialElastic;
-};
-}  // namespace Host
-
 TEST(KindOrder_HostClasses, FollowsReadableNamesNotMangledNames) {
   const kvMaterialElastic elastic(1, 2, 3, 4, 5, 6, 7);
   const Zulu zulu;
@@ -88,25 +83,31 @@ TEST(KindOrder_HostClasses, FollowsReadableNamesNotMangledNames) {
 TEST(KindOrder_HostClasses, DerivedFromAKindComparesByValuesWithIt) {
   ScopedAccuracy accuracy(1e-6);
   const kvMaterialElastic elastic(1, 2, 3, 4, 5, 6, 7);
-  const Host::TunedElastic tuned(1, 2, 3, 4, 5, 6, 7);
-  const Host::TunedElastic larger(1, 2, 3, 5, 5, 6, 7);
-  EXPECT_TRUE(elastic == tuned);
-  EXPECT_TRUE(tuned == elastic);
-  EXPECT_FALSE(elastic < tuned);
-  EXPECT_FALSE(tuned < elastic);
+  const HostElastic host(1, 2, 3, 4, 5, 6, 7);
+  const HostElastic larger(1, 2, 3, 5, 5, 6, 7);
+  EXPECT_TRUE(elastic == host);
+  EXPECT_TRUE(host == elastic);
+  EXPECT_FALSE(elastic < host);
+  EXPECT_FALSE(host < elastic);
   EXPECT_TRUE(elastic < larger);
   EXPECT_FALSE(larger < elastic);
 
-  // Against any other class its own readable name decides: "class Host::TunedElastic".
+  // Against any other class its own readable name decides: "class kvtest::HostElastic"
+  // sorts after "class Zulu" and after "class Nelvar::...".
   const Zulu zulu;
   const Nelvar::Kivo::Materials::kvA shortName;
-  EXPECT_TRUE(tuned < zulu);
-  EXPECT_TRUE(tuned < shortName);
-  EXPECT_FALSE(tuned == zulu);
+  EXPECT_TRUE(zulu < host);
+  EXPECT_FALSE(host < zulu);
+  EXPECT_TRUE(shortName < host);
+  EXPECT_FALSE(host < shortName);
+  EXPECT_FALSE(host == zulu);
 
-  const std::unique_ptr<kvMaterialElastic> clone(tuned.Clone());
+  // The kind's own Clone, which a host class that does not override it inherits, copies the
+  // kind's part only.
+  const std::unique_ptr<kvMaterialElastic> clone(host.kvMaterialElastic::Clone());
   const kvMaterial& cloned = *clone;
   EXPECT_EQ(typeid(kvMaterialElastic), typeid(cloned));
+  EXPECT_TRUE(cloned == host);
 }
 
 namespace {
@@ -115,62 +116,49 @@ using namespace Nelvar::Kivo::Materials;
 
 typedef std::vector<std::unique_ptr<kvMaterial>> Materials;
 
-// One object of each kind, in the kind order, lowest first: all values zero, or all large.
-Materials EveryKind(bool large) {
-  const double v = large ? 1e9 : 0.0;
-  const long n = large ? 6 : 0;
-  const double k78[kvMaterialGeneralSpring::kTermCount] = {v};
-  const double k21[kvMaterialSpringToGround::kTermCount] = {v};
-  kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record1 = {};
-  record1.d11 = v;
-  kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes record2 = {};
-  record2.d11 = v;
-  const kvMaterialAnisotropic2d2order::LayerList layers(1, record2);
-
-  Materials m;
-  m.emplace_back(new kvMaterialAnisotropic2d1order(v, vec3d(v, v, v), record1));
-  m.emplace_back(new kvMaterialAnisotropic2d2order(v, 1, vec3d(v, v, v), layers));
-  m.emplace_back(new kvMaterialElastic(v, v, v, v, v, n, v));
-  m.emplace_back(new kvMaterialGeneralSpring(n, n, n, k78));
-  m.emplace_back(new kvMaterialIsotropicShear(v, v, v, v, 0.5, v, large));
-  m.emplace_back(new kvMaterialMass(n, v));
-  m.emplace_back(new kvMaterialSpringToGround(n, k21));
-  return m;
-}
-
 }  // namespace
 
+// Whatever the values and the accuracy: at 1e300 all values of one kind are equal, yet
+// materials of two kinds are not.
 TEST(KindOrder_LibraryKinds, OrdersEveryPairByKindWhateverTheValues) {
-  ScopedAccuracy accuracy(1e-6);
-  const Materials small = EveryKind(false);
-  const Materials large = EveryKind(true);
-  ASSERT_EQ(7u, small.size());
-  for (std::size_t i = 0; i < small.size(); ++i) {
-    for (std::size_t j = 0; j < small.size(); ++j) {
-      SCOPED_TRACE(::testing::Message()
-                   << ReadableName(*small[i]) << " against " << ReadableName(*small[j]));
-      if (i == j) {
-        // The same kind: compared by values.
-        EXPECT_TRUE(*small[i] == *small[j]);
-        EXPECT_FALSE(*small[i] < *small[j]);
+  for (double acc : {1e-6, 1e300}) {
+    ScopedAccuracy accuracy(acc);
+    const Materials small = kvtest::OneOfEachKind(acc > 1 ? -1e9 : 0.0, acc > 1 ? -5 : 0);
+    const Materials large = kvtest::OneOfEachKind(1e9, acc > 1 ? 2147483647L : 6);
+    ASSERT_EQ(kvtest::LibraryKinds::kCount, small.size());
+    for (std::size_t i = 0; i < small.size(); ++i) {
+      for (std::size_t j = 0; j < small.size(); ++j) {
+        SCOPED_TRACE(::testing::Message() << ReadableName(*small[i]) << " against "
+                                          << ReadableName(*small[j]) << ", accuracy " << acc);
+        if (i == j) {
+          // The same kind: compared by values.
+          EXPECT_TRUE(*small[i] == *small[j]);
+          EXPECT_FALSE(*small[i] < *small[j]);
+          if (acc < 1) {
+            EXPECT_FALSE(*small[i] == *large[j]);
+          }
+          continue;
+        }
+        EXPECT_EQ(i < j, *small[i] < *large[j]);
+        EXPECT_EQ(i < j, *large[i] < *small[j]);
+        EXPECT_FALSE(*small[i] == *small[j]);
+        EXPECT_TRUE(*small[i] != *small[j]);
+        EXPECT_FALSE(*large[i] == *small[j]);
         EXPECT_FALSE(*small[i] == *large[j]);
-        continue;
       }
-      EXPECT_EQ(i < j, *small[i] < *large[j]);
-      EXPECT_EQ(i < j, *large[i] < *small[j]);
-      EXPECT_FALSE(*small[i] == *small[j]);
-      EXPECT_TRUE(*small[i] != *small[j]);
-      EXPECT_FALSE(*large[i] == *small[j]);
     }
   }
 }
 
 TEST(KindOrder_LibraryKinds, PlacesAHostClassAmongThemByItsReadableName) {
-  // "class Nelvar::Kivo::Materials::kvMaterialFoam" sorts after the first three kinds
-  // (...Anisotropic2d1order, ...Anisotropic2d2order, ...Elastic) and before the other four.
-  const std::size_t kindsBefore = 3;
-  const Materials kinds = EveryKind(false);
+  // "class Nelvar::Kivo::Materials::kvMaterialFoam" sorts after kvMaterialElastic and before
+  // kvMaterialGeneralSpring: among the library's kinds.
+  const Materials kinds = kvtest::OneOfEachKind();
   const kvMaterialFoam foam;
+  std::size_t kindsBefore = 0;
+  for (const auto& kind : kinds) kindsBefore += ReadableName(*kind) < ReadableName(foam);
+  ASSERT_GT(kindsBefore, 0u);
+  ASSERT_LT(kindsBefore, kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     SCOPED_TRACE(ReadableName(*kinds[i]));
     EXPECT_EQ(i < kindsBefore, *kinds[i] < foam);
@@ -178,4 +166,25 @@ TEST(KindOrder_LibraryKinds, PlacesAHostClassAmongThemByItsReadableName) {
     EXPECT_FALSE(*kinds[i] == foam);
     EXPECT_TRUE(*kinds[i] != foam);
   }
+}
+
+// The comparison rules assume that no kind of the library derives from another: a kind's
+// same-kind test then passes for that kind's own objects and for host classes only.
+TEST(KindOrder_LibraryKinds, NoKindDerivesFromAnother) {
+  const Materials objects = kvtest::OneOfEachKind();
+  std::size_t i = 0;
+  kvtest::LibraryKinds::ForEach([&](auto base) {
+    typedef typename decltype(base)::Material Base;
+    std::size_t j = 0;
+    kvtest::LibraryKinds::ForEach([&](auto derived) {
+      typedef typename decltype(derived)::Material Derived;
+      SCOPED_TRACE(ReadableName(*objects[j]) + " as " + decltype(base)::kName);
+      const bool same = std::is_same<Base, Derived>::value;
+      EXPECT_EQ(same, (std::is_base_of<Base, Derived>::value));
+      EXPECT_EQ(same, dynamic_cast<const Base*>(objects[j].get()) != nullptr);
+      EXPECT_EQ(same, i == j);
+      ++j;
+    });
+    ++i;
+  });
 }

@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/anisotropic_records.h"
 #include "materials/kvMaterials.h"
+#include "support/anisotropic_records.h"
+#include "support/kinds.h"
 #include "support/test_support.h"
 
 using kvtest::DeclaredFields;
@@ -48,9 +49,10 @@ struct Inputs {
   Record layer;
 };
 
-struct FirstOrder {
-  typedef kvMaterialAnisotropic2d1order Material;
+struct FirstOrder : kvtest::kind::Anisotropic2d1order {
+  typedef kvtest::kind::Anisotropic2d1order Row;
   typedef Record1 Record;
+  static constexpr const char* kName = "FirstOrder";
   static Material Make(const Inputs<Record>& in) { return Material(in.density, in.axes, in.layer); }
   static const Record& Layer(const Material& m) { return m.Attributes(); }
   // Within the accuracy, before the standard values.
@@ -63,19 +65,23 @@ struct FirstOrder {
             KVTEST_FIELD(Record, d31),      KVTEST_FIELD(Record, d32)};
   }
   static std::vector<Field<Record>> NotCompared() { return {}; }
-  static constexpr int kKindPosition = 0;
 };
 
-struct SecondOrder {
-  typedef kvMaterialAnisotropic2d2order Material;
+struct SecondOrder : kvtest::kind::Anisotropic2d2order {
+  typedef kvtest::kind::Anisotropic2d2order Row;
   typedef Record2 Record;
+  static constexpr const char* kName = "SecondOrder";
   static Material Make(const Inputs<Record>& in) {
     return Material(in.density, 1, in.axes, LayerList(1, in.layer));
   }
   static const Record& Layer(const Material& m) { return m.Attributes().at(0); }
+  // Every field but the layer parameters.
   static std::vector<Field<Record>> Compared() {
-    return std::vector<Field<Record>>(DeclaredFields<Record>().begin() + 2,
-                                      DeclaredFields<Record>().end());
+    std::vector<Field<Record>> compared;
+    for (const Field<Record>& f : DeclaredFields<Record>()) {
+      if (f.member != &Record::param1 && f.member != &Record::param2) compared.push_back(f);
+    }
+    return compared;
   }
   static std::vector<Field<Record>> Ordered() {
     return {KVTEST_FIELD(Record, d11),    KVTEST_FIELD(Record, d22),    KVTEST_FIELD(Record, d33),
@@ -88,21 +94,7 @@ struct SecondOrder {
   static std::vector<Field<Record>> NotCompared() {
     return {KVTEST_FIELD(Record, param1), KVTEST_FIELD(Record, param2)};
   }
-  static constexpr int kKindPosition = 1;
 };
-
-// The seven kinds, default-constructed, in the kind order.
-std::vector<std::unique_ptr<kvMaterial>> OneOfEachKind() {
-  std::vector<std::unique_ptr<kvMaterial>> kinds;
-  kinds.emplace_back(new kvMaterialAnisotropic2d1order);
-  kinds.emplace_back(new kvMaterialAnisotropic2d2order);
-  kinds.emplace_back(new kvMaterialElastic);
-  kinds.emplace_back(new kvMaterialGeneralSpring);
-  kinds.emplace_back(new kvMaterialIsotropicShear);
-  kinds.emplace_back(new kvMaterialMass);
-  kinds.emplace_back(new kvMaterialSpringToGround);
-  return kinds;
-}
 
 template <class Order>
 class MaterialAnisotropic : public ::testing::Test {
@@ -144,16 +136,8 @@ class MaterialAnisotropic : public ::testing::Test {
   ScopedAccuracy m_accuracy{0.5};
 };
 
-class OrderNames {
- public:
-  template <class T>
-  static std::string GetName(int) {
-    return T::kKindPosition == 0 ? "FirstOrder" : "SecondOrder";
-  }
-};
-
 typedef ::testing::Types<FirstOrder, SecondOrder> Orders;
-TYPED_TEST_SUITE(MaterialAnisotropic, Orders, OrderNames);
+TYPED_TEST_SUITE(MaterialAnisotropic, Orders, kvtest::KindNames);
 
 }  // namespace
 
@@ -165,7 +149,7 @@ TYPED_TEST(MaterialAnisotropic, TakesAlphaAndDampAsTheMeansOfThePairs) {
   const Case cases[] = {
       {1, 3, 0.25, 0.75, 2, 0.5, "worked example"},
       {3, 1, 0.75, 0.25, 2, 0.5, "pairs reversed"},
-      {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, kInf, -kInf, "the sum overflows before halving"},
+      {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX, "a sum that would overflow"},
       {kInf, -kInf, kNaN, 1, kNaN, kNaN, "opposite infinities, NaN"},
       {-0.0, -0.0, 0.0, -0.0, -0.0, 0.0, "signed zeros"},
   };
@@ -177,8 +161,8 @@ TYPED_TEST(MaterialAnisotropic, TakesAlphaAndDampAsTheMeansOfThePairs) {
     in.layer.pairB1 = c.b1;
     in.layer.pairB2 = c.b2;
     const typename TypeParam::Material m = TypeParam::Make(in);
-    EXPECT_TRUE(SameDouble(c.alpha, m.Alpha()));
-    EXPECT_TRUE(SameDouble(c.damp, m.Damp()));
+    EXPECT_PRED2(SameDouble, c.alpha, m.Alpha());
+    EXPECT_PRED2(SameDouble, c.damp, m.Damp());
     EXPECT_EQ(0.5, m.Density());
     EXPECT_TRUE(m.Axes() == in.axes);
     ExpectSameRecord(in.layer, TypeParam::Layer(m));
@@ -402,16 +386,17 @@ TYPED_TEST(MaterialAnisotropic, AssignmentThroughTheBasesCopiesTheirValuesOnly) 
 
 TYPED_TEST(MaterialAnisotropic, NeverEqualToAnotherKindAndOrderedByKind) {
   const typename TypeParam::Material m = TypeParam::Make(TestFixture::Distinct());
-  const auto kinds = OneOfEachKind();
+  const std::size_t own = kvtest::PositionOf<typename TypeParam::Row>();
+  const auto kinds = kvtest::OneOfEachKind();
   for (std::size_t position = 0; position < kinds.size(); ++position) {
-    if (static_cast<int>(position) == TypeParam::kKindPosition) continue;
+    if (position == own) continue;
     const kvMaterial& other = *kinds[position];
     SCOPED_TRACE(kvtest::ReadableName(other));
     EXPECT_FALSE(m == other);
     EXPECT_FALSE(other == m);
     EXPECT_TRUE(m != other);
-    EXPECT_EQ(TypeParam::kKindPosition < static_cast<int>(position), m < other);
-    EXPECT_EQ(static_cast<int>(position) < TypeParam::kKindPosition, other < m);
+    EXPECT_EQ(own < position, m < other);
+    EXPECT_EQ(position < own, other < m);
   }
 }
 
@@ -674,8 +659,8 @@ TEST(MaterialAnisotropic2d2order_EmptyList, HoldsOneLayerOfZeros) {
     SCOPED_TRACE(count);
     const kvMaterialAnisotropic2d2order m(7.85, count, vec3d(1, 0, 0), LayerList());
     EXPECT_EQ(count, m.NumLay());
-    EXPECT_TRUE(SameDouble(0.0, m.Damp()));
-    EXPECT_TRUE(SameDouble(0.0, m.Alpha()));
+    EXPECT_PRED2(SameDouble, 0.0, m.Damp());
+    EXPECT_PRED2(SameDouble, 0.0, m.Alpha());
     ASSERT_EQ(1u, m.Attributes().size());
     ExpectSameRecord(Record2{}, m.Attributes()[0]);
     EXPECT_EQ(

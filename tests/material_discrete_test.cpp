@@ -19,6 +19,7 @@
 #include "materials/kvMaterialGeneralSpring.h"
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
+#include "support/kinds.h"
 #include "support/test_support.h"
 
 using kvtest::kInf;
@@ -54,69 +55,54 @@ std::string StreamText(const char* prefix, const Integers& n, unsigned integers,
   return s.str();
 }
 
-struct GeneralSpring {
-  using Type = kvMaterialGeneralSpring;
-  static constexpr unsigned kTerms = 78;
-  static constexpr unsigned kIntegers = 3;
+// The rows of the table of kinds, with what this file checks of them.
+struct GeneralSpring : kvtest::kind::GeneralSpring {
+  static constexpr unsigned kTerms = Material::kTermCount;
   static constexpr bool kIntegersCompared = true;
 
-  static Type Make(const Integers& n, const double* k) { return Type(n[0], n[1], n[2], k); }
-  static Integers IntegersOf(const Type& m) { return {{m.Matknd(), m.Ndof1(), m.Ndof2()}}; }
-  static const double* TermsOf(const Type& m) { return m.K(); }
-  static std::string DefaultText() { return "MaterialGeneralSpring(" + Repeat("0, ", 81) + ")"; }
+  static Material Make(const Integers& n, const double* k) { return Material(n[0], n[1], n[2], k); }
+  static Integers IntegersOf(const Material& m) { return {{m.Matknd(), m.Ndof1(), m.Ndof2()}}; }
+  static const double* TermsOf(const Material& m) { return m.K(); }
+  static std::string DefaultText() { return kPrefix + Repeat("0, ", 81) + ")"; }
   static std::string Text(const Integers& n, const double* k) {
-    return StreamText("MaterialGeneralSpring(", n, kIntegers, k, kTerms);
+    return StreamText(kPrefix, n, kIntegers, k, kTerms);
   }
 };
 
-struct SpringToGround {
-  using Type = kvMaterialSpringToGround;
-  static constexpr unsigned kTerms = 21;
-  static constexpr unsigned kIntegers = 1;
+struct SpringToGround : kvtest::kind::SpringToGround {
+  static constexpr unsigned kTerms = Material::kTermCount;
   static constexpr bool kIntegersCompared = true;
 
-  static Type Make(const Integers& n, const double* k) { return Type(n[0], k); }
-  static Integers IntegersOf(const Type& m) { return {{m.Ndof(), 0, 0}}; }
-  static const double* TermsOf(const Type& m) { return m.K(); }
-  static std::string DefaultText() { return "MaterialSpringToGround(" + Repeat("0, ", 22) + ")"; }
+  static Material Make(const Integers& n, const double* k) { return Material(n[0], k); }
+  static Integers IntegersOf(const Material& m) { return {{m.Ndof(), 0, 0}}; }
+  static const double* TermsOf(const Material& m) { return m.K(); }
+  static std::string DefaultText() { return kPrefix + Repeat("0, ", 22) + ")"; }
   static std::string Text(const Integers& n, const double* k) {
-    return StreamText("MaterialSpringToGround(", n, kIntegers, k, kTerms);
+    return StreamText(kPrefix, n, kIntegers, k, kTerms);
   }
 };
 
 // Made from packed terms; the count is ordered but takes no part in equality.
-struct Mass {
-  using Type = kvMaterialMass;
-  static constexpr unsigned kTerms = 21;
-  static constexpr unsigned kIntegers = 1;
+struct Mass : kvtest::kind::Mass {
+  static constexpr unsigned kTerms = Material::kTermCount;
   static constexpr bool kIntegersCompared = false;
 
-  static Type Make(const Integers& n, const double* k) {
-    if (k == nullptr) return Type(n[0], static_cast<double*>(nullptr));
+  static Material Make(const Integers& n, const double* k) {
+    if (k == nullptr) return Material(n[0], static_cast<double*>(nullptr));
     double packed[kTerms];
     std::copy_n(k, kTerms, packed);
-    return Type(n[0], packed);
+    return Material(n[0], packed);
   }
-  static Integers IntegersOf(const Type& m) { return {{m.Ndof(), 0, 0}}; }
-  static const double* TermsOf(const Type& m) { return m.Mass(); }
-  static std::string DefaultText() { return "MaterialMass(0, )"; }
-  static std::string Text(const Integers&, const double*) { return "MaterialMass(-1, )"; }
-};
-
-class KindName {
- public:
-  template <class Kind>
-  static std::string GetName(int) {
-    if (std::is_same<Kind, GeneralSpring>::value) return "GeneralSpring";
-    if (std::is_same<Kind, SpringToGround>::value) return "SpringToGround";
-    return "Mass";
-  }
+  static Integers IntegersOf(const Material& m) { return {{m.Ndof(), 0, 0}}; }
+  static const double* TermsOf(const Material& m) { return m.Mass(); }
+  static std::string DefaultText() { return std::string(kPrefix) + "0, )"; }
+  static std::string Text(const Integers&, const double*) { return std::string(kPrefix) + "-1, )"; }
 };
 
 template <class Kind>
 class DiscreteKind : public ::testing::Test {
  protected:
-  using Type = typename Kind::Type;
+  using Type = typename Kind::Material;
   static constexpr unsigned kTerms = Kind::kTerms;
 
   // Term p is p + 1: distinct, exactly representable, far apart against the accuracy.
@@ -143,12 +129,12 @@ class DiscreteKind : public ::testing::Test {
 };
 
 using Kinds = ::testing::Types<GeneralSpring, SpringToGround, Mass>;
-TYPED_TEST_SUITE(DiscreteKind, Kinds, KindName);
+TYPED_TEST_SUITE(DiscreteKind, Kinds, kvtest::KindNames);
 
 }  // namespace
 
 TYPED_TEST(DiscreteKind, DefaultIsAllZeroAndDescribesItself) {
-  using Type = typename TypeParam::Type;
+  using Type = typename TypeParam::Material;
   const Type m;
   EXPECT_EQ((Integers{{0, 0, 0}}), TypeParam::IntegersOf(m));
   const std::vector<double> zeros(TypeParam::kTerms, 0.0);
@@ -181,7 +167,7 @@ TYPED_TEST(DiscreteKind, NullTermsLeaveTheTermsAtZero) {
 }
 
 TYPED_TEST(DiscreteKind, CopyAssignmentAndCloneCarryEveryValue) {
-  using Type = typename TypeParam::Type;
+  using Type = typename TypeParam::Material;
   std::vector<double> k = this->Base();
   k[1] = kNaN;
   const Type source = this->Make(k, {{-3, 7, 11}});
@@ -358,34 +344,6 @@ TYPED_TEST(DiscreteKind, SpecialTermsAtTheFirstDifference) {
       const bool ordered = c.goesOn || (c.a < c.b);
       EXPECT_EQ(ordered, lower < b);
       EXPECT_EQ(!c.goesOn && c.b < c.a, b < lower);
-    }
-  }
-}
-
-TEST(DiscreteKinds_AgainstOtherKinds, NeverEqualAndOrderedByKind) {
-  ScopedAccuracy accuracy(1e300);
-  std::vector<double> large(78, 1e9);
-  std::vector<double> small(78, -1e9);
-  const kvMaterialElastic elastic(1e9, 1e9, 1e9, 1e9, 1e9, 2147483647L, 1e9);
-  const kvMaterialGeneralSpring spring(-5, -5, -5, small.data());
-  const kvMaterialMass mass(-5, small.data());
-  const kvMaterialSpringToGround grounded(-5, small.data());
-  const kvMaterialMass heavyMass(9, large.data());
-  // The position of each kind in the kind order.
-  struct Entry {
-    const kvMaterial* material;
-    int position;
-  };
-  const Entry entries[] = {
-      {&elastic, 3}, {&spring, 4}, {&mass, 6}, {&heavyMass, 6}, {&grounded, 7}};
-  for (const Entry& a : entries) {
-    for (const Entry& b : entries) {
-      if (a.position == b.position) continue;
-      SCOPED_TRACE(a.material->Description().substr(0, 24) + " against " +
-                   b.material->Description().substr(0, 24));
-      EXPECT_FALSE(*a.material == *b.material);
-      EXPECT_TRUE(*a.material != *b.material);
-      EXPECT_EQ(a.position < b.position, *a.material < *b.material);
     }
   }
 }

@@ -16,10 +16,26 @@ TEST(MaterialElastic_Construction, KeepsEveryValue) {
   EXPECT_EQ(0.3, m.Poisson());
   EXPECT_EQ(1, m.Iyld());
   EXPECT_EQ(0.355, m.GetYield());
+  EXPECT_EQ(m.Description(), kvMaterialElastic(m).Description());
+}
+
+// The accessors return references to values held inside the object itself, so a copy's refer
+// to the copy and stay valid as long as it lives.
+TEST(MaterialElastic_Accessors, ReferToTheObjectsOwnValues) {
+  const kvMaterialElastic m(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355);
   const kvMaterialElastic copy(m);
-  EXPECT_EQ(&copy.Young(), &copy.Young());
+  for (const kvMaterialElastic* object : {&m, &copy}) {
+    const char* begin = reinterpret_cast<const char*>(object);
+    const char* end = begin + sizeof *object;
+    const void* values[] = {&object->Density(), &object->Damp(),    &object->Alpha(),
+                            &object->Young(),   &object->Poisson(), &object->Iyld(),
+                            &object->GetYield()};
+    for (const void* value : values) {
+      const char* at = static_cast<const char*>(value);
+      EXPECT_TRUE(at >= begin && at < end);
+    }
+  }
   EXPECT_NE(&m.Young(), &copy.Young());
-  EXPECT_EQ(m.Description(), copy.Description());
 }
 
 TEST(MaterialElastic_Description, DefaultAndWorkedExample) {

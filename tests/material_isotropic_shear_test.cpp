@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
 
-#include "support/anisotropic_records.h"
 #include "materials/kvMaterials.h"
+#include "support/anisotropic_records.h"
+#include "support/kinds.h"
 #include "support/test_support.h"
 
 using kvtest::ExpectSameRecord;
@@ -94,6 +95,49 @@ const Kind* As(const boost::shared_ptr<kvMaterial>& converted) {
   return static_cast<const Kind*>(m);
 }
 
+// What each order converts to: the kind, its record, the record the formulas give, and the
+// fields that hold z = 0 b.
+struct FirstOrder {
+  static constexpr const char* kName = "FirstOrder";
+  static constexpr bool kSecondOrder = false;
+  typedef kvMaterialAnisotropic2d1order Converted;
+  typedef Record1 Record;
+  static Record Expected(const Inputs& in) { return Expected1(in); }
+  static std::size_t LayerCount(const Converted&) { return 1; }
+  static const Record& RecordOf(const Converted& c) { return c.Attributes(); }
+  static std::vector<double Record::*> Zeros() { return {&Record::d31, &Record::d32}; }
+  // The anisotropic material built by its value constructor from that record.
+  static Converted Direct(double density, const vec3d& axes, const Record& r) {
+    return Converted(density, axes, r);
+  }
+};
+
+struct SecondOrder {
+  static constexpr const char* kName = "SecondOrder";
+  static constexpr bool kSecondOrder = true;
+  typedef kvMaterialAnisotropic2d2order Converted;
+  typedef Record2 Record;
+  static Record Expected(const Inputs& in) { return Expected2(in); }
+  static std::size_t LayerCount(const Converted& c) { return c.Attributes().size(); }
+  static const Record& RecordOf(const Converted& c) { return c.Attributes().at(0); }
+  static std::vector<double Record::*> Zeros() {
+    return {&Record::d31, &Record::d32, &Record::d41, &Record::d42, &Record::d43,
+            &Record::d51, &Record::d52, &Record::d53, &Record::d54};
+  }
+  static Converted Direct(double density, const vec3d& axes, const Record& r) {
+    return Converted(density, 1, axes, kvMaterialAnisotropic2d2order::LayerList(1, r));
+  }
+};
+
+template <class Order>
+class MaterialIsotropicShearOrder : public ::testing::Test {
+ protected:
+  static kvMaterialIsotropicShear MakeOf(const Inputs& in) { return Make(in, Order::kSecondOrder); }
+};
+
+typedef ::testing::Types<FirstOrder, SecondOrder> Orders;
+TYPED_TEST_SUITE(MaterialIsotropicShearOrder, Orders, kvtest::KindNames);
+
 }  // namespace
 
 TEST(MaterialIsotropicShear_Default, ConvertsToNaNInTheNormalEntries) {
@@ -163,7 +207,9 @@ TEST(MaterialIsotropicShear_WorkedExample, SecondOrderConversionHasOneLayer) {
       second->Description());
 }
 
-TEST(MaterialIsotropicShear_Derivation, FollowsTheFormulasWithSignedZerosAndNaN) {
+TYPED_TEST(MaterialIsotropicShearOrder, DerivationFollowsTheFormulasWithSignedZerosAndNaN) {
+  typedef typename TypeParam::Converted Converted;
+  typedef typename TypeParam::Record Record;
   enum Zero { kPlus, kMinus, kNotANumber };
   struct Case {
     double young, poisson, reduction;
@@ -187,38 +233,22 @@ TEST(MaterialIsotropicShear_Derivation, FollowsTheFormulasWithSignedZerosAndNaN)
       {91, 0.3, kInf, kPlus, "infinite axial reduction"},
   };
   for (const Case& c : cases) {
-    for (bool secondOrder : {false, true}) {
-      SCOPED_TRACE(::testing::Message()
-                   << c.what << (secondOrder ? ", second" : ", first") << " order");
-      const Inputs in = {7.85, 0.02, 0.5, c.young, c.poisson, c.reduction};
-      const double zero = c.zero == kPlus ? 0.0 : c.zero == kMinus ? -0.0 : kNaN;
-      ASSERT_TRUE(SameDouble(zero, Derive(in).z));
+    SCOPED_TRACE(c.what);
+    const Inputs in = {7.85, 0.02, 0.5, c.young, c.poisson, c.reduction};
+    const double zero = c.zero == kPlus ? 0.0 : c.zero == kMinus ? -0.0 : kNaN;
+    ASSERT_PRED2(SameDouble, zero, Derive(in).z);
 
-      kvMaterialIsotropicShear m = Make(in, secondOrder);
-      EXPECT_TRUE(SameDouble(c.young, m.Young()));
-      EXPECT_TRUE(SameDouble(c.poisson, m.Poisson()));
-      EXPECT_TRUE(SameDouble(c.reduction, m.AxialReduction()));
-      const boost::shared_ptr<kvMaterial> converted = m.CreateAnisotropicMaterialWithAxes(vec3d());
-      if (secondOrder) {
-        const kvMaterialAnisotropic2d2order* second = As<kvMaterialAnisotropic2d2order>(converted);
-        ASSERT_NE(nullptr, second);
-        ASSERT_EQ(1u, second->Attributes().size());
-        const Record2& r = second->Attributes()[0];
-        ExpectSameRecord(Expected2(in), r);
-        const double Record2::*const zeros[] = {&Record2::d31, &Record2::d32, &Record2::d41,
-                                                &Record2::d42, &Record2::d43, &Record2::d51,
-                                                &Record2::d52, &Record2::d53, &Record2::d54};
-        for (const double Record2::*f : zeros) EXPECT_TRUE(SameDouble(zero, r.*f));
-        EXPECT_TRUE(SameDouble(+0.0, r.param2));  // a literal, never z
-      } else {
-        const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
-        ASSERT_NE(nullptr, first);
-        const Record1& r = first->Attributes();
-        ExpectSameRecord(Expected1(in), r);
-        EXPECT_TRUE(SameDouble(zero, r.d31));
-        EXPECT_TRUE(SameDouble(zero, r.d32));
-      }
-    }
+    kvMaterialIsotropicShear m = TestFixture::MakeOf(in);
+    EXPECT_PRED2(SameDouble, c.young, m.Young());
+    EXPECT_PRED2(SameDouble, c.poisson, m.Poisson());
+    EXPECT_PRED2(SameDouble, c.reduction, m.AxialReduction());
+    const boost::shared_ptr<kvMaterial> converted = m.CreateAnisotropicMaterialWithAxes(vec3d());
+    const Converted* to = As<Converted>(converted);
+    ASSERT_NE(nullptr, to);
+    ASSERT_EQ(1u, TypeParam::LayerCount(*to));
+    const Record& r = TypeParam::RecordOf(*to);
+    ExpectSameRecord(TypeParam::Expected(in), r);
+    for (double Record::*f : TypeParam::Zeros()) EXPECT_PRED2(SameDouble, zero, r.*f);
   }
 }
 
@@ -333,21 +363,19 @@ TEST(MaterialIsotropicShear_NaN, UnequalToItsCopyAndEndsTheOrder) {
   }
 }
 
-TEST(MaterialIsotropicShear_Copies, DeriveTheirRecordsAnew) {
-  for (bool secondOrder : {false, true}) {
-    SCOPED_TRACE(secondOrder);
-    kvMaterialIsotropicShear m = Make(kWorked, secondOrder);
-    kvMaterialIsotropicShear copy(m);
-    const std::unique_ptr<kvMaterialIsotropicShear> clone(m.Clone());
-    EXPECT_TRUE(m == copy);
-    EXPECT_TRUE(m == *clone);
-    EXPECT_EQ(m.Description(), clone->Description());
-    const vec3d axes(0, 1, 0);
-    const boost::shared_ptr<kvMaterial> mine = m.CreateAnisotropicMaterialWithAxes(axes);
-    EXPECT_TRUE(*mine == *copy.CreateAnisotropicMaterialWithAxes(axes));
-    EXPECT_TRUE(*mine == *clone->CreateAnisotropicMaterialWithAxes(axes));
-    EXPECT_EQ(mine->Description(), clone->CreateAnisotropicMaterialWithAxes(axes)->Description());
-  }
+TYPED_TEST(MaterialIsotropicShearOrder, CopiesDeriveTheirRecordsAnew) {
+  kvMaterialIsotropicShear m = TestFixture::MakeOf(kWorked);
+  kvMaterialIsotropicShear copy(m);
+  const std::unique_ptr<kvMaterialIsotropicShear> clone(m.Clone());
+  EXPECT_TRUE(m == copy);
+  EXPECT_TRUE(m == *clone);
+  EXPECT_EQ(m.Description(), clone->Description());
+  const vec3d axes(0, 1, 0);
+  const boost::shared_ptr<kvMaterial> mine = m.CreateAnisotropicMaterialWithAxes(axes);
+  ASSERT_NE(nullptr, As<typename TypeParam::Converted>(mine));
+  EXPECT_TRUE(*mine == *copy.CreateAnisotropicMaterialWithAxes(axes));
+  EXPECT_TRUE(*mine == *clone->CreateAnisotropicMaterialWithAxes(axes));
+  EXPECT_EQ(mine->Description(), clone->CreateAnisotropicMaterialWithAxes(axes)->Description());
 }
 
 TEST(MaterialIsotropicShear_Assignment, SwitchesTheOrderAndDerivesFromTheNewInputs) {
@@ -388,115 +416,92 @@ TEST(MaterialIsotropicShear_Assignment, ThroughTheBasesDerivesNothing) {
 
   static_cast<kvStandardMaterial&>(target) = source;
   EXPECT_EQ("MaterialIsotropicShear(2.5, 0.125, 0.25, 91, 0.3, 2)", target.Description());
-  // The record still holds the old damping and alpha; the conversion passes the new density.
+  // The record is not derived again, but the conversion hands over the new density, damping
+  // and alpha: the new material's pairs hold the current ones.
   const boost::shared_ptr<kvMaterial> converted = target.CreateAnisotropicMaterialWithAxes(vec3d());
   const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
   ASSERT_NE(nullptr, first);
-  ExpectSameRecord(Expected1(kWorked), first->Attributes());
+  Record1 expected = Expected1(kWorked);
+  expected.pairA1 = expected.pairA2 = other.alpha;
+  expected.pairB1 = expected.pairB2 = other.damp;
+  ExpectSameRecord(expected, first->Attributes());
   EXPECT_EQ(2.5, first->Density());
-  EXPECT_EQ(kWorked.damp, first->Damp());
-  EXPECT_EQ(kWorked.alpha, first->Alpha());
+  EXPECT_EQ(other.damp, first->Damp());
+  EXPECT_EQ(other.alpha, first->Alpha());
 }
 
 // When 1 - nu^2 is zero or NaN no record can be derived: the record of the current order is
-// all zeros, whatever it held before, and the inputs are kept as given.
-TEST(MaterialIsotropicShear_FailedDerivation, LeavesARecordOfZerosAndKeepsTheInputs) {
+// all zeros, whatever it held before, and the inputs are kept as given. The conversion still
+// hands over the damping and alpha in the pairs.
+TYPED_TEST(MaterialIsotropicShearOrder, FailedDerivationLeavesARecordOfZerosAndKeepsTheInputs) {
+  typedef typename TypeParam::Converted Converted;
+  typedef typename TypeParam::Record Record;
   const double poissons[] = {1.0, -1.0, kNaN};
   for (double poisson : poissons) {
-    for (bool secondOrder : {false, true}) {
-      SCOPED_TRACE(::testing::Message()
-                   << "poisson " << poisson << ", second order " << secondOrder);
-      Inputs in = kWorked;
-      in.poisson = poisson;
-      kvMaterialIsotropicShear built = Make(in, secondOrder);
-      kvMaterialIsotropicShear copy(built);
-      kvMaterialIsotropicShear assigned = Make(kWorked, secondOrder);  // a record to go stale
-      assigned = built;
-      kvMaterialIsotropicShear* const objects[] = {&built, &copy, &assigned};
-      for (kvMaterialIsotropicShear* m : objects) {
-        EXPECT_TRUE(SameDouble(poisson, m->Poisson()));
-        EXPECT_EQ(91, m->Young());
-        EXPECT_EQ(2, m->AxialReduction());
-        const boost::shared_ptr<kvMaterial> converted =
-            m->CreateAnisotropicMaterialWithAxes(vec3d(1, 0, 0));
-        const kvStandardMaterial* standard = nullptr;
-        if (secondOrder) {
-          const kvMaterialAnisotropic2d2order* second =
-              As<kvMaterialAnisotropic2d2order>(converted);
-          ASSERT_NE(nullptr, second);
-          ASSERT_EQ(1u, second->Attributes().size());
-          ExpectSameRecord(Record2{}, second->Attributes()[0]);
-          standard = second;
-        } else {
-          const kvMaterialAnisotropic2d1order* first = As<kvMaterialAnisotropic2d1order>(converted);
-          ASSERT_NE(nullptr, first);
-          ExpectSameRecord(Record1{}, first->Attributes());
-          standard = first;
-        }
-        EXPECT_EQ(7.85, standard->Density());
-        EXPECT_TRUE(SameDouble(0.0, standard->Damp()));
-        EXPECT_TRUE(SameDouble(0.0, standard->Alpha()));
-      }
-
-      // Sound inputs assigned afterwards derive again.
-      assigned = Make(kWorked, secondOrder);
-      const boost::shared_ptr<kvMaterial> again =
-          assigned.CreateAnisotropicMaterialWithAxes(vec3d());
-      if (secondOrder) {
-        ASSERT_NE(nullptr, As<kvMaterialAnisotropic2d2order>(again));
-        ExpectSameRecord(Expected2(kWorked),
-                         As<kvMaterialAnisotropic2d2order>(again)->Attributes().at(0));
-      } else {
-        ASSERT_NE(nullptr, As<kvMaterialAnisotropic2d1order>(again));
-        ExpectSameRecord(Expected1(kWorked),
-                         As<kvMaterialAnisotropic2d1order>(again)->Attributes());
-      }
+    SCOPED_TRACE(::testing::Message() << "poisson " << poisson);
+    Inputs in = kWorked;
+    in.poisson = poisson;
+    kvMaterialIsotropicShear built = TestFixture::MakeOf(in);
+    kvMaterialIsotropicShear copy(built);
+    kvMaterialIsotropicShear assigned = TestFixture::MakeOf(kWorked);  // a record to go stale
+    assigned = built;
+    kvMaterialIsotropicShear* const objects[] = {&built, &copy, &assigned};
+    for (kvMaterialIsotropicShear* m : objects) {
+      EXPECT_PRED2(SameDouble, poisson, m->Poisson());
+      EXPECT_EQ(91, m->Young());
+      EXPECT_EQ(2, m->AxialReduction());
+      const boost::shared_ptr<kvMaterial> converted =
+          m->CreateAnisotropicMaterialWithAxes(vec3d(1, 0, 0));
+      const Converted* to = As<Converted>(converted);
+      ASSERT_NE(nullptr, to);
+      ASSERT_EQ(1u, TypeParam::LayerCount(*to));
+      Record expected{};
+      expected.pairA1 = expected.pairA2 = kWorked.alpha;
+      expected.pairB1 = expected.pairB2 = kWorked.damp;
+      ExpectSameRecord(expected, TypeParam::RecordOf(*to));
+      EXPECT_EQ(7.85, to->Density());
+      EXPECT_EQ(kWorked.damp, to->Damp());
+      EXPECT_EQ(kWorked.alpha, to->Alpha());
     }
+
+    // Sound inputs assigned afterwards derive again.
+    assigned = TestFixture::MakeOf(kWorked);
+    const boost::shared_ptr<kvMaterial> again = assigned.CreateAnisotropicMaterialWithAxes(vec3d());
+    ASSERT_NE(nullptr, As<Converted>(again));
+    ExpectSameRecord(TypeParam::Expected(kWorked), TypeParam::RecordOf(*As<Converted>(again)));
   }
 }
 
-TEST(MaterialIsotropicShear_Conversion, ChangesNothingAndHandsOverSoleOwnership) {
-  for (bool secondOrder : {false, true}) {
-    SCOPED_TRACE(secondOrder);
-    kvMaterialIsotropicShear m = Make(kWorked, secondOrder);
-    const kvMaterialIsotropicShear before(m);
-    const boost::shared_ptr<kvMaterial> one = m.CreateAnisotropicMaterialWithAxes(vec3d(1, 2, 3));
-    const boost::shared_ptr<kvMaterial> two = m.CreateAnisotropicMaterialWithAxes(vec3d(1, 2, 3));
-    EXPECT_EQ(1, one.use_count());
-    EXPECT_NE(one.get(), two.get());
-    EXPECT_TRUE(*one == *two);
-    EXPECT_EQ(one->Description(), two->Description());
-    EXPECT_TRUE(m == before);
-    EXPECT_EQ(before.Description(), m.Description());
+TYPED_TEST(MaterialIsotropicShearOrder, ConversionChangesNothingAndHandsOverSoleOwnership) {
+  kvMaterialIsotropicShear m = TestFixture::MakeOf(kWorked);
+  const kvMaterialIsotropicShear before(m);
+  const boost::shared_ptr<kvMaterial> one = m.CreateAnisotropicMaterialWithAxes(vec3d(1, 2, 3));
+  const boost::shared_ptr<kvMaterial> two = m.CreateAnisotropicMaterialWithAxes(vec3d(1, 2, 3));
+  EXPECT_EQ(1, one.use_count());
+  EXPECT_NE(one.get(), two.get());
+  EXPECT_TRUE(*one == *two);
+  EXPECT_EQ(one->Description(), two->Description());
+  EXPECT_TRUE(m == before);
+  EXPECT_EQ(before.Description(), m.Description());
 
-    // Built by the anisotropic value constructor from the expected record.
-    if (secondOrder) {
-      const kvMaterialAnisotropic2d2order direct(
-          7.85, 1, vec3d(1, 2, 3), kvMaterialAnisotropic2d2order::LayerList(1, Expected2(kWorked)));
-      EXPECT_TRUE(direct == *one);
-      EXPECT_TRUE(*one == direct);
-    } else {
-      const kvMaterialAnisotropic2d1order direct(7.85, vec3d(1, 2, 3), Expected1(kWorked));
-      EXPECT_TRUE(direct == *one);
-      EXPECT_TRUE(*one == direct);
-    }
-  }
+  // Built by the anisotropic value constructor from the expected record.
+  const typename TypeParam::Converted direct =
+      TypeParam::Direct(7.85, vec3d(1, 2, 3), TypeParam::Expected(kWorked));
+  EXPECT_TRUE(direct == *one);
+  EXPECT_TRUE(*one == direct);
 }
 
 TEST(MaterialIsotropicShear_Kinds, NeverEqualToAnotherKindAndOrderedByKind) {
   const kvMaterialIsotropicShear m = Make(kWorked, false);
-  const kvMaterialAnisotropic2d1order first;
-  const kvMaterialElastic elastic(7.85, 0.02, 0.5, 91, 0.3, 2, 0);
-  const kvMaterialMass mass;
-  const kvMaterial* const before[] = {&first, &elastic};
-  for (const kvMaterial* other : before) {
-    SCOPED_TRACE(kvtest::ReadableName(*other));
-    EXPECT_FALSE(m == *other);
-    EXPECT_FALSE(*other == m);
-    EXPECT_TRUE(*other < m);
-    EXPECT_FALSE(m < *other);
+  const std::size_t own = kvtest::PositionOf<kvtest::kind::IsotropicShear>();
+  const auto kinds = kvtest::OneOfEachKind();
+  for (std::size_t position = 0; position < kinds.size(); ++position) {
+    if (position == own) continue;
+    const kvMaterial& other = *kinds[position];
+    SCOPED_TRACE(kvtest::ReadableName(other));
+    EXPECT_FALSE(m == other);
+    EXPECT_FALSE(other == m);
+    EXPECT_EQ(position < own, other < m);
+    EXPECT_EQ(own < position, m < other);
   }
-  EXPECT_FALSE(m == mass);
-  EXPECT_TRUE(m < mass);
-  EXPECT_FALSE(mass < m);
 }

@@ -1,6 +1,6 @@
 // The laws hosts rely on when they keep materials of every kind in sorted containers, compare
-// and copy them, checked on generated materials of all seven kinds and a host class derived
-// from one of them.
+// and copy them, checked on generated materials of every row of the table of kinds
+// (support/kinds.h): the library's kinds and a host class derived from one of them.
 
 #include <algorithm>
 #include <cfloat>
@@ -15,15 +15,15 @@
 #include <rapidcheck/gtest.h>
 
 #include "support/checked_sort.h"
+#include "support/kinds.h"
 #include "support/material_generators.h"
-#include "support/material_recipes.h"
 #include "support/test_support.h"
 
 using kvtest::Build;
 using kvtest::ComparedAs;
 using kvtest::ExpectedDescription;
-using kvtest::Kind;
 using kvtest::Recipe;
+using kvtest::SameDouble;
 using kvtest::ScopedAccuracy;
 using kvtest::Shape;
 using Nelvar::Kivo::Materials::kvMaterial;
@@ -73,30 +73,6 @@ std::vector<std::unique_ptr<kvMaterial>> BuildAll(const std::vector<Recipe>& rec
 bool Incomparable(const kvMaterial& a, const kvMaterial& b) {
   return !(a < b) && !(b < a);
 }
-
-// The same double, NaN matching NaN and the sign of zero counting.
-bool SameValue(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
-
-// A global locale that writes numbers as "1.234.567,5".
-struct CommaDecimals : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
-class ScopedGlobalLocale {
- public:
-  explicit ScopedGlobalLocale(const std::locale& locale) : m_saved(std::locale::global(locale)) {}
-  ~ScopedGlobalLocale() { std::locale::global(m_saved); }
-  ScopedGlobalLocale(const ScopedGlobalLocale&) = delete;
-  ScopedGlobalLocale& operator=(const ScopedGlobalLocale&) = delete;
-
- private:
-  std::locale m_saved;
-};
 
 }  // namespace
 
@@ -184,7 +160,7 @@ RC_GTEST_PROP(MaterialEquality, IsSymmetricNegatedByInequalityAndNeverAcrossKind
 RC_GTEST_PROP(MaterialDescription, IsOneLineOfClassicNumbersWhateverTheGlobalLocale, ()) {
   const Recipe recipe = *kvtest::genRecipe(Shape(), 1e-6);
   const std::unique_ptr<kvMaterial> m = Build(recipe);
-  const ScopedGlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimals));
+  const kvtest::ScopedGlobalLocale comma(kvtest::CommaLocale());
   const std::string text = m->Description();
 
   RC_ASSERT(text.find('\n') == std::string::npos);
@@ -198,15 +174,12 @@ RC_GTEST_PROP(MaterialDescription, IsOneLineOfClassicNumbersWhateverTheGlobalLoc
 RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) {
   Shape shape;
   shape.values.bound = DBL_MAX / 2;
-  const Recipe recipe = *kvtest::genRecipeOf(Kind::kIsotropicShear, shape, 1e-6);
+  typedef kvtest::kind::IsotropicShear Shear;
+  const Recipe recipe = *kvtest::genRecipeOf(kvtest::PositionOf<Shear>(), shape, 1e-6);
   const vec3d axes(*kvtest::genReal(kvtest::kAnyValue, 1e-6),
                    *kvtest::genReal(kvtest::kAnyValue, 1e-6),
                    *kvtest::genReal(kvtest::kAnyValue, 1e-6));
-  kvMaterialIsotropicShear shear(recipe.reals[0], recipe.reals[1], recipe.reals[2], recipe.reals[3],
-                                 recipe.reals[4], recipe.reals[5], recipe.flag);
-  // 1 - nu^2 is zero or NaN for these alone; no record is derived then, and it holds zeros.
-  const double nu = shear.Poisson();
-  const bool derived = !(nu == 1.0 || nu == -1.0 || std::isnan(nu));
+  kvMaterialIsotropicShear shear = Shear::Make(recipe);
   const std::string description = shear.Description();
 
   const boost::shared_ptr<kvMaterial> converted = shear.CreateAnisotropicMaterialWithAxes(axes);
@@ -227,10 +200,11 @@ RC_GTEST_PROP(MaterialIsotropicShear, ConversionKeepsStandardValuesAndAxes, ()) 
     standard = first;
     convertedAxes = &first->Axes();
   }
-  RC_ASSERT(SameValue(standard->Density(), shear.Density()));
-  RC_ASSERT(SameValue(standard->Damp(), derived ? shear.Damp() : 0.0));
-  RC_ASSERT(SameValue(standard->Alpha(), derived ? shear.Alpha() : 0.0));
-  RC_ASSERT(SameValue(convertedAxes->x, axes.x));
-  RC_ASSERT(SameValue(convertedAxes->y, axes.y));
-  RC_ASSERT(SameValue(convertedAxes->z, axes.z));
+  RC_ASSERT(SameDouble(standard->Density(), shear.Density()));
+  // Also where no record can be derived (1 - nu^2 zero or NaN): the pairs carry them.
+  RC_ASSERT(SameDouble(standard->Damp(), shear.Damp()));
+  RC_ASSERT(SameDouble(standard->Alpha(), shear.Alpha()));
+  RC_ASSERT(SameDouble(convertedAxes->x, axes.x));
+  RC_ASSERT(SameDouble(convertedAxes->y, axes.y));
+  RC_ASSERT(SameDouble(convertedAxes->z, axes.z));
 }

@@ -167,6 +167,7 @@ TEST(FieldOrder_Rule, NaNEndsTheOrderAndEqualInfinitiesGoOn) {
   EXPECT_FALSE(infSmall == infSmall);
 }
 
+// The kinds order their standard values density, alpha, damping.
 TEST(StandardMaterial_Order, AlphaDecidesBeforeDamping) {
   const kvMaterialElastic a(1, 5, 2, 0, 0, 0, 0);
   const kvMaterialElastic b(1, 3, 2.5, 0, 0, 0, 0);
@@ -178,16 +179,19 @@ TEST(StandardMaterial_Order, AlphaDecidesBeforeDamping) {
   EXPECT_FALSE(b < a);
 }
 
-TEST(StandardMaterial_Equality, ComparesTheThreeValuesOnly) {
+// Through kvStandardMaterial& == is the whole rule of the actual class, as through kvMaterial&.
+TEST(StandardMaterial_Equality, ComparesTheWholeMaterials) {
   ScopedAccuracy accuracy(1e-6);
   const kvMaterialElastic a(1, 2, 3, 100, 0.3, 1, 5);
   const kvMaterialElastic b(1, 2, 3, 200, 0.2, 2, 6);
-  EXPECT_TRUE(static_cast<const kvStandardMaterial&>(a) ==
-              static_cast<const kvStandardMaterial&>(b));
+  EXPECT_FALSE(static_cast<const kvStandardMaterial&>(a) ==
+               static_cast<const kvStandardMaterial&>(b));
   EXPECT_FALSE(a == b);
   const kvMaterialElastic c(1, 2, 3.5, 100, 0.3, 1, 5);
   EXPECT_FALSE(static_cast<const kvStandardMaterial&>(a) ==
                static_cast<const kvStandardMaterial&>(c));
+  EXPECT_TRUE(static_cast<const kvStandardMaterial&>(a) ==
+              static_cast<const kvStandardMaterial&>(kvMaterialElastic(a)));
 }
 
 TEST(Assignment_Levels, EachLevelCopiesItsOwnValues) {

@@ -10,15 +10,23 @@
 #include <thread>
 #include <vector>
 
-#include "support/material_recipes.h"
+#include "support/kinds.h"
 #include "support/stored_values.h"
 #include "support/test_support.h"
 
 namespace kvtest {
 namespace {
 
+using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order;
+using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order;
+using Nelvar::Kivo::Materials::kvMaterialElastic;
+using Nelvar::Kivo::Materials::kvMaterialGeneralSpring;
+using Nelvar::Kivo::Materials::kvMaterialIsotropicShear;
+using Nelvar::Kivo::Materials::kvMaterialMass;
 using Nelvar::Kivo::Materials::kvMaterialRecord;
 using Nelvar::Kivo::Materials::kvMaterialRecordError;
+using Nelvar::Kivo::Materials::kvMaterialSpringToGround;
+typedef Record2 Layer;
 
 typedef std::vector<std::unique_ptr<kvMaterial>> Materials;
 

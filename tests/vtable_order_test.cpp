@@ -19,11 +19,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "materials/kvMaterials.h"
+#include "support/kinds.h"
+#include "support/test_support.h"
 
 using namespace Nelvar::Kivo::Materials;
 
@@ -103,12 +106,15 @@ struct Extended : Base {
 // The slots a host compiler gives the operations of class C.
 template <class C>
 std::vector<long> HostSlots() {
-  return {SlotOf(static_cast<kvMaterial& (C::*)(const kvMaterial&)>(&C::operator=)),
-          SlotOf(&C::Clone),
-          SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator==)),
-          SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator<)),
-          SlotOf(&C::Description),
-          SlotOf(&Extended<C>::HostAdded)};
+  // No kind brings the base assignments into its own scope: a host reaches them through a
+  // base reference, by the base's member.
+  return {
+      SlotOf(static_cast<kvMaterial& (kvMaterial::*)(const kvMaterial&)>(&kvMaterial::operator=)),
+      SlotOf(&C::Clone),
+      SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator==)),
+      SlotOf(static_cast<bool (C::*)(const kvMaterial&) const>(&C::operator<)),
+      SlotOf(&C::Description),
+      SlotOf(&Extended<C>::HostAdded)};
 }
 
 struct ClassCase {
@@ -121,17 +127,16 @@ struct ClassCase {
 }  // namespace
 
 TEST(VirtualTable_SlotOrder, IsThePromisedOneInEveryClass) {
-  const ClassCase cases[] = {
+  std::vector<ClassCase> cases = {
       {"kvMaterial", true, false, HostSlots<kvMaterial>()},
       {"kvStandardMaterial", true, true, HostSlots<kvStandardMaterial>()},
-      {"kvMaterialAnisotropic2d1order", false, true, HostSlots<kvMaterialAnisotropic2d1order>()},
-      {"kvMaterialAnisotropic2d2order", false, true, HostSlots<kvMaterialAnisotropic2d2order>()},
-      {"kvMaterialElastic", false, true, HostSlots<kvMaterialElastic>()},
-      {"kvMaterialGeneralSpring", false, false, HostSlots<kvMaterialGeneralSpring>()},
-      {"kvMaterialIsotropicShear", false, true, HostSlots<kvMaterialIsotropicShear>()},
-      {"kvMaterialMass", false, false, HostSlots<kvMaterialMass>()},
-      {"kvMaterialSpringToGround", false, true, HostSlots<kvMaterialSpringToGround>()},
   };
+  kvtest::LibraryKinds::ForEach([&](auto row) {
+    typedef typename decltype(row)::Material Kind;
+    const std::string name = kvtest::ReadableName(Kind()).substr(std::string("class ").size());
+    cases.push_back({name.substr(kNs.size()), false,
+                     std::is_base_of<kvStandardMaterial, Kind>::value, HostSlots<Kind>()});
+  });
   for (const ClassCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> expected = ExpectedSlots(c.name, c.abstract, c.standard);
@@ -156,7 +161,7 @@ TEST(VirtualTable_SlotOrder, StandardAssignmentFollowsTheBaseOperations) {
              &kvStandardMaterial::operator=)));
   EXPECT_EQ(
       7, SlotOf(static_cast<kvStandardMaterial& (kvMaterialElastic::*)(const kvStandardMaterial&)>(
-             &kvMaterialElastic::operator=)));
+             &kvMaterialElastic::kvStandardMaterial::operator=)));
 }
 
 #endif

@@ -42,7 +42,6 @@ class KVMATERIALS_EXPORT kvMaterialAnisotropic2d1order : public kvStandardMateri
   kvMaterialAnisotropic2d1order(const kvMaterialAnisotropic2d1order& other);
   ~kvMaterialAnisotropic2d1order() override;
 
-  using kvStandardMaterial::operator=;
   kvMaterialAnisotropic2d1order& operator=(const kvMaterialAnisotropic2d1order& other);
 
   const vec3d& Axes() const { return m_axes; }

@@ -25,6 +25,9 @@ namespace Materials {
 // order does), then layer by layer d11, d22, d33, d41, d42, d43, d44, d51, d52, d53, d54,
 // d55, param1, param2, d21, d31, d32 (the pairs are never ordered), then the standard values.
 // Walking only the common layers keeps both directions of a comparison in agreement.
+// Described as "MaterialAnisotropic2d2order(" with the standard values, the axes, then for
+// each layer of the list the d-fields, param1, param2 and the pairs interleaved A1, B1, A2,
+// B2; the layer count is not described.
 class KVMATERIALS_EXPORT kvMaterialAnisotropic2d2order : public kvStandardMaterial {
  public:
   // One layer. A plain aggregate: Anisotropic2d2orderAttributes r{}; holds zeros.
@@ -60,7 +63,6 @@ class KVMATERIALS_EXPORT kvMaterialAnisotropic2d2order : public kvStandardMateri
   kvMaterialAnisotropic2d2order(const kvMaterialAnisotropic2d2order& other);
   ~kvMaterialAnisotropic2d2order() override;
 
-  using kvStandardMaterial::operator=;
   // Replaces the target's layers with the source's, whatever their number.
   kvMaterialAnisotropic2d2order& operator=(const kvMaterialAnisotropic2d2order& other);
 

@@ -10,8 +10,8 @@ namespace Materials {
 // The isotropic elastic material: the standard values, Young's modulus, Poisson's ratio, an
 // integer yield indicator and a yield value, stored as given; nothing is derived.
 //
-// operator== compares Young's modulus, Poisson's ratio, the indicator (as a double) and the
-// yield value within the accuracy, then the standard values; operator< orders the same four
+// operator== compares Young's modulus, Poisson's ratio, the indicator and the yield value
+// within the accuracy, then the standard values; operator< orders the same four
 // exactly (the indicator as an integer), then the standard values. Described as
 // "MaterialElastic(density, damp, alpha, young, poisson, iyld, yield)".
 class KVMATERIALS_EXPORT kvMaterialElastic : public kvStandardMaterial {
@@ -23,7 +23,6 @@ class KVMATERIALS_EXPORT kvMaterialElastic : public kvStandardMaterial {
   kvMaterialElastic(const kvMaterialElastic& other);
   ~kvMaterialElastic() override;
 
-  using kvStandardMaterial::operator=;
   kvMaterialElastic& operator=(const kvMaterialElastic& other);
 
   const double& Young() const { return m_young; }

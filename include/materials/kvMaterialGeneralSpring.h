@@ -12,7 +12,7 @@ namespace Materials {
 // own convention), held inside the object in the order given. Nothing ties the integers to
 // each other or to the terms; no term is read by position.
 //
-// operator== compares the kind code and the two counts (as doubles), then the 78 terms, all
+// operator== compares the kind code and the two counts, then the 78 terms, all
 // within the accuracy; operator< orders the same values exactly, the integers as signed
 // integers. Described as "MaterialGeneralSpring(" with each of the 81 numbers followed by
 // ", ", then ")".
@@ -27,7 +27,6 @@ class KVMATERIALS_EXPORT kvMaterialGeneralSpring : public kvMaterial {
   kvMaterialGeneralSpring(const kvMaterialGeneralSpring& other);
   ~kvMaterialGeneralSpring() override;
 
-  using kvMaterial::operator=;
   kvMaterialGeneralSpring& operator=(const kvMaterialGeneralSpring& other);
 
   const long& Matknd() const { return m_matknd; }

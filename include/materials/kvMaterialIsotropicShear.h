@@ -18,7 +18,7 @@ namespace Materials {
 // d11 = d22 = b / r and d21 = nu * b / r; the shear entries g = b (1 - nu) / 2 are not
 // reduced, and the other entries are 0 * b (so -0.0 for a negative b, NaN for an infinite
 // one). The second-order record has param1 100 and param2 0. Pair A holds the alpha
-// coefficient and pair B the damping, so a converted material keeps Damp() and Alpha().
+// coefficient and pair B the damping.
 //
 // Invariants: both records start as zeros. When 1 - nu^2 is zero or NaN no record can be
 // derived, and the record of the current order is reset to zeros; the inputs are kept. The
@@ -37,7 +37,6 @@ class KVMATERIALS_EXPORT kvMaterialIsotropicShear : public kvStandardMaterial {
   kvMaterialIsotropicShear(const kvMaterialIsotropicShear& other);
   ~kvMaterialIsotropicShear() override;
 
-  using kvStandardMaterial::operator=;
   // Copies the inputs, then derives. Assignment through kvStandardMaterial& copies the
   // standard values only and derives nothing.
   kvMaterialIsotropicShear& operator=(const kvMaterialIsotropicShear& other);
@@ -54,17 +53,24 @@ class KVMATERIALS_EXPORT kvMaterialIsotropicShear : public kvStandardMaterial {
   std::string Description() const override;
 
   // A new anisotropic material with these axes, this density and the record of the current
-  // order as it stands: first order, or second order with one layer. Changes nothing here.
+  // order as it stands, its pairs holding this object's current alpha (pair A) and damping
+  // (pair B): first order, or second order with one layer. The new material's Damp() and
+  // Alpha() are this object's, also after an assignment through kvStandardMaterial& and
+  // when no record could be derived. Changes nothing here.
+  boost::shared_ptr<kvMaterial> CreateAnisotropicMaterialWithAxes(const vec3d& axes) const;
+  // The same; kept for hosts built against it.
   boost::shared_ptr<kvMaterial> CreateAnisotropicMaterialWithAxes(const vec3d& axes);
 
  private:
-  // Writes the record of the current order from the inputs; false, with that record reset
-  // to zeros, when 1 - nu^2 is zero or NaN.
-  bool ComputeAnisotropicProperties();
+  // Writes the record of the current order from the inputs; resets that record to zeros
+  // when 1 - nu^2 is zero or NaN.
+  void ComputeAnisotropicProperties();
 
   kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes m_attributes1;
   kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes m_attributes2;
-  double m_secondOrder;  // 0.0: first order; any other value: second order
+  // 0.0: first order; any other value: second order. A double, not a bool: its type and
+  // place are part of the object layout hosts are compiled against.
+  double m_secondOrder;
   double m_young;
   double m_poisson;
   double m_axialReduction;

@@ -34,7 +34,7 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   enum { kTermCount = 21 };
 
   kvMaterialMass();
-  // The packed terms as SetMassMatrix takes them; the scalar mass is -1.0.
+  // The packed terms as SetMassMatrix takes them (null: terms of 0); the scalar mass is -1.0.
   kvMaterialMass(const long& ndof, double* mass);
   // The scalar on the first three diagonal elements (fewer when n < 3) of the layout for this
   // count, zero elsewhere: positions 1, 4, 6 for n = 3, and 1, 7, 12 for n = 6 and for any
@@ -43,7 +43,6 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   kvMaterialMass(const kvMaterialMass& other);
   ~kvMaterialMass() override;
 
-  using kvMaterial::operator=;
   kvMaterialMass& operator=(const kvMaterialMass& other);
 
   const long& Ndof() const { return m_ndof; }
@@ -58,6 +57,8 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   // Writes the top-left n x n block of the expanded matrix, both triangles, and leaves the
   // other elements as they were; n is the count, read as 6 above 6, nothing written for 0 or
   // below.
+  void GetFullMassMatrix(matrix2d<6, 6, double>& full) const;
+  // The same; kept for hosts built against it.
   void GetFullMassMatrix(matrix2d<6, 6, double>& full);
 
   kvMaterialMass* Clone() const override;

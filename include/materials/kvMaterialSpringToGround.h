@@ -12,7 +12,7 @@ namespace Materials {
 // object in the order given, with the standard values. No constructor takes density, damping
 // or alpha: they are 0.0 until an assignment sets them.
 //
-// operator== compares the count (as a double), the 21 terms and the standard values within
+// operator== compares the count, the 21 terms and the standard values within
 // the accuracy; operator< orders the count (as a signed integer), the terms and the standard
 // values exactly. Described as "MaterialSpringToGround(" with the count and each term
 // followed by ", ", then ")"; the standard values are not described.
@@ -26,7 +26,6 @@ class KVMATERIALS_EXPORT kvMaterialSpringToGround : public kvStandardMaterial {
   kvMaterialSpringToGround(const kvMaterialSpringToGround& other);
   ~kvMaterialSpringToGround() override;
 
-  using kvStandardMaterial::operator=;
   kvMaterialSpringToGround& operator=(const kvMaterialSpringToGround& other);
 
   const long& Ndof() const { return m_ndof; }

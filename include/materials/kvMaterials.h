@@ -6,6 +6,7 @@
 #include "materials/kvMaterial.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
 #include "materials/kvMaterialAnisotropic2d2order.h"
+#include "materials/kvMaterialCatalog.h"
 #include "materials/kvMaterialElastic.h"
 #include "materials/kvMaterialGeneralSpring.h"
 #include "materials/kvMaterialIsotropicShear.h"
@@ -13,6 +14,7 @@
 #include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterialRecordError.h"
 #include "materials/kvMaterialSpringToGround.h"
+#include "materials/kvMaterialsVersion.h"
 #include "materials/kvStandardMaterial.h"
 
 #endif  // KVMATERIALS_KVMATERIALS_H

@@ -14,6 +14,10 @@ namespace Materials {
 // kvStandardMaterial& the virtual assignment below copies these three values and nothing
 // else, even between two objects of the same richer kind; a kind's own assignment copies all
 // of its values.
+// Each kind's own assignment hides the base assignments on purpose (see operator= below);
+// g++ reports such hiding (-Woverloaded-virtual) at the base declaration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
  public:
   kvStandardMaterial();
@@ -25,18 +29,17 @@ class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
   using kvMaterial::operator==;
   using kvMaterial::operator<;
 
-  // Copies density, damping and alpha; assigning an object to itself changes nothing.
+  // Copies density, damping and alpha; assigning an object to itself changes nothing. Hidden
+  // on purpose by each kind's own assignment, as kvMaterial's is.
   virtual kvStandardMaterial& operator=(const kvStandardMaterial& other);
 
   const double& Density() const { return m_density; }
   const double& Damp() const { return m_damp; }
   const double& Alpha() const { return m_alpha; }
 
-  // Compare the three standard values only, whatever the kinds: density, damping, alpha,
-  // each within the accuracy. Two whole materials are compared through kvMaterial&.
+  // The same as through kvMaterial&: the virtual operator== and operator< of the actual
+  // class of *this, so that a result never depends on the static type of the operands.
   bool operator==(const kvStandardMaterial& other) const;
-  // Exact order over density, then alpha, then damping: alpha is ordered before damping,
-  // unlike the order of the fields.
   bool operator<(const kvStandardMaterial& other) const;
 
  private:
@@ -44,6 +47,7 @@ class KVMATERIALS_EXPORT kvStandardMaterial : public kvMaterial {
   double m_damp;
   double m_alpha;
 };
+#pragma GCC diagnostic pop
 
 }  // namespace Materials
 }  // namespace Kivo

@@ -4,7 +4,6 @@
 // The small geometry library the materials rely on: a vector of three doubles, the one
 // process-wide accuracy, equality within it, and a fixed-size matrix.
 
-#include <atomic>
 #include <cstddef>
 
 #include "space/kvSpaceExport.h"
@@ -13,42 +12,35 @@ namespace Nelvar {
 namespace Kivo {
 namespace Space {
 
-// A double that any thread may read or write at any time: reads and writes are relaxed
-// atomic operations, so a write takes effect for every later read, in every thread, with no
-// data race. Written and read as a plain double:
-//   kvSpaceBase::m_accuracy = 1e-6;
-//   double acc = kvSpaceBase::m_accuracy;
-class kvAccuracy {
- public:
-  constexpr explicit kvAccuracy(double value) noexcept : m_value(value) {}
-  kvAccuracy(const kvAccuracy&) = delete;
-
-  kvAccuracy& operator=(double value) noexcept {
-    m_value.store(value, std::memory_order_relaxed);
-    return *this;
-  }
-  kvAccuracy& operator=(const kvAccuracy& other) noexcept {
-    return *this = static_cast<double>(other);
-  }
-  operator double() const noexcept { return m_value.load(std::memory_order_relaxed); }
-
- private:
-  std::atomic<double> m_value;
-};
-
 class KVSPACE_EXPORT kvSpaceBase {
  public:
   // The absolute tolerance of every equality test of the geometry and material libraries,
   // read anew at each test and never copied. Starts as 1e-6; hosts whose units make that too
   // coarse or too fine set their own. A value of 0 or below makes no two values equal.
-  static kvAccuracy m_accuracy;
+  //
+  // A plain double, read and written as hosts expect. The libraries read it with a relaxed
+  // atomic load (Accuracy()), so a host that changes it while other threads compare stores
+  // it with SetAccuracy(), which stores atomically; a plain assignment is right whenever no
+  // comparison runs at the same time.
+  static double m_accuracy;
+
+  // Stores the accuracy with a relaxed atomic store: every later read, in every thread,
+  // sees it, with no data race against the libraries' reads.
+  static void SetAccuracy(double accuracy);
+
+  // The accuracy, read with a relaxed atomic load.
+  static double Accuracy() {
+    double value;
+    __atomic_load(&m_accuracy, &value, __ATOMIC_RELAXED);
+    return value;
+  }
 };
 
 // Equality of two numbers within the accuracy: true iff a - b < acc and b - a < acc, both
 // strictly, acc being kvSpaceBase::m_accuracy at the call. Values exactly acc apart, a NaN on
 // either side, and two infinities of the same sign (their difference is NaN) are not equal.
 inline bool isEqual(double a, double b) {
-  const double acc = kvSpaceBase::m_accuracy;
+  const double acc = kvSpaceBase::Accuracy();
   return a - b < acc && b - a < acc;
 }
 
@@ -61,7 +53,7 @@ struct vec3d {
   double z;
 
   vec3d() : x(0.0), y(0.0), z(0.0) {}
-  vec3d(double x, double y, double z) : x(x), y(y), z(z) {}
+  vec3d(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
 
   bool operator==(const vec3d& other) const { return !(*this != other); }
   bool operator!=(const vec3d& other) const { return x != other.x || y != other.y || z != other.z; }

@@ -48,6 +48,7 @@ def test_Conversion_SecondOrderIsOneLayer():
 def test_Conversion_RoundTripThroughTheConstructors():
     for second_order in (False, True):
         converted = _shear(second_order).create_anisotropic_material_with_axes((1, 0, 0))
+        rebuilt: k.kvStandardMaterial
         if second_order:
             rebuilt = k.kvMaterialAnisotropic2d2order(
                 density=converted.Density, numLay=converted.NumLay, axes=converted.Axes,

@@ -14,7 +14,7 @@ def test_Elastic_KeepsItsValuesAndDescribesThem():
     assert (e.Density, e.Damp, e.Alpha, e.Young, e.Poisson, e.Iyld, e.GetYield) == (
         7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)
     assert isinstance(e.Iyld, int)
-    assert e.Description() == "MaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)"
+    assert e.description() == "MaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)"
     assert str(k.kvMaterialElastic()) == "MaterialElastic(0, 0, 0, 0, 0, 0, 0)"
 
 
@@ -27,7 +27,7 @@ def test_Anisotropic2d1order_TakesAlphaAndDampFromThePairs():
     assert a.Axes == k.Vec3d(0, 0, 1)
     got = a.Attributes
     assert [getattr(got, f) for f in got._fields] == [getattr(record, f) for f in record._fields]
-    assert a.Description() == described(
+    assert a.description() == described(
         "MaterialAnisotropic2d1order(",
         [7.85, 0.5, 2, 0, 0, 1, 11, 21, 22, 31, 32, 33, 0.25, 0.35, 1, 0.25, 3, 0.75])
 
@@ -52,14 +52,14 @@ def test_Anisotropic2d2order_KeepsItsLayersAndCount():
     one = k.kvMaterialAnisotropic2d2order(density=7.85, numLay=1, axes=(1, 0, 0),
                                           attributes=[layer])
     assert (one.Alpha, one.Damp, one.NumLay) == (2, 0.5, 1)
-    assert one.Description() == (
+    assert one.description() == (
         "MaterialAnisotropic2d2order(7.85, 0.5, 2, 1, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
         " 0, 0, 0, 100, 0, 1, 0.25, 3, 0.75)")
 
     # The count is stored as given, never derived from the list.
     three = k.kvMaterialAnisotropic2d2order(7.85, 3, (1, 0, 0), (layer,))
     assert three.NumLay == 3 and len(three.Attributes) == 1
-    assert three.Description() == one.Description()
+    assert three.description() == one.description()
     assert three != one and one < three
 
     second = _layer(d21=7, pairA1=50, pairB1=50)
@@ -67,14 +67,14 @@ def test_Anisotropic2d2order_KeepsItsLayersAndCount():
     layers = two.Attributes
     assert isinstance(layers, list) and [l.d21 for l in layers] == [2, 7]
     assert (two.Alpha, two.Damp) == (2, 0.5)  # from the first layer only
-    assert len(two.Description().split(", ")) == 6 + 2 * 21
+    assert len(two.description().split(", ")) == 6 + 2 * 21
 
 
 def test_Anisotropic2d2order_EmptyListIsOneLayerOfZeros():
     a = k.kvMaterialAnisotropic2d2order(density=1, numLay=1, axes=(0, 0, 0), attributes=[])
     (layer,) = a.Attributes
     assert all(getattr(layer, f) == 0 for f in layer._fields)
-    assert k.kvMaterialAnisotropic2d2order().Description() == described(
+    assert k.kvMaterialAnisotropic2d2order().description() == described(
         "MaterialAnisotropic2d2order(", [0] * 27)
 
 
@@ -83,7 +83,7 @@ def test_IsotropicShear_KeepsItsInputsAndDescribesThem():
                                    axialReduction=2, secondOrder=True)
     assert (s.Density, s.Damp, s.Alpha, s.Young, s.Poisson, s.AxialReduction) == (
         7.85, 0.02, 0.5, 91, 0.3, 2)
-    assert s.Description() == "MaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2)"
+    assert s.description() == "MaterialIsotropicShear(7.85, 0.02, 0.5, 91, 0.3, 2)"
 
 
 def test_GeneralSpring_KeepsTermsInTheOrderGiven():
@@ -92,7 +92,7 @@ def test_GeneralSpring_KeepsTermsInTheOrderGiven():
         g = k.kvMaterialGeneralSpring(matknd=4, ndof1=6, ndof2=-3, k=given)
         assert (g.Matknd, g.Ndof1, g.Ndof2) == (4, 6, -3)
         assert g.K.shape == (78,) and g.K.tolist() == terms
-    assert g.Description() == described("MaterialGeneralSpring(", [4, 6, -3] + terms,
+    assert g.description() == described("MaterialGeneralSpring(", [4, 6, -3] + terms,
                                         after_each=True)
     assert k.kvMaterialGeneralSpring(1, 2, 3, None).K.tolist() == [0.0] * 78
     assert k.kvMaterialGeneralSpring.kTermCount == 78
@@ -103,7 +103,7 @@ def test_SpringToGround_KeepsTermsInTheOrderGiven():
     s = k.kvMaterialSpringToGround(ndof=6, k=terms)
     assert s.Ndof == 6 and s.K.tolist() == terms
     assert (s.Density, s.Damp, s.Alpha) == (0, 0, 0)
-    assert s.Description() == described("MaterialSpringToGround(", [6] + terms, after_each=True)
+    assert s.description() == described("MaterialSpringToGround(", [6] + terms, after_each=True)
     assert str(k.kvMaterialSpringToGround()) == described("MaterialSpringToGround(", [0] * 22,
                                                           after_each=True)
 
@@ -118,7 +118,7 @@ def test_Mass_ExpandsThePackedMatrix(n):
     packed = [10.0 + i for i in range(21)]
     m = k.kvMaterialMass(ndof=n, mass=packed)
     assert m.Ndof == n and m.Mass.tolist() == packed
-    assert m.Description() == "MaterialMass(-1, )"
+    assert m.description() == "MaterialMass(-1, )"
     expected = np.zeros((6, 6))
     for r in range(1, n + 1):
         for c in range(r, n + 1):
@@ -134,12 +134,12 @@ def test_Mass_FromAScalarAndSetMassMatrix():
     for p in (1, 4, 6):  # the diagonal of the 3 x 3 layout
         expected[p - 1] = 2.5
     assert m.Mass.tolist() == expected
-    assert m.Description() == "MaterialMass(2.5, )"
+    assert m.description() == "MaterialMass(2.5, )"
     np.testing.assert_array_equal(m.get_full_mass_matrix(), np.diag([2.5] * 3 + [0] * 3))
 
     m.set_mass_matrix(np.arange(21.0))
     assert m.Mass.tolist() == list(range(21)) and m.Ndof == 3
-    assert m.Description() == "MaterialMass(2.5, )"
+    assert m.description() == "MaterialMass(2.5, )"
 
 
 def test_TermArrays_AreReadOnlyCopies():

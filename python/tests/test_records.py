@@ -28,7 +28,7 @@ def edge_materials():
 
 def same(a, b):
     """The same kind, description and record, and neither less than the other."""
-    return (type(a) is type(b) and a.Description() == b.Description()
+    return (type(a) is type(b) and a.description() == b.description()
             and a.to_record() == b.to_record() and not a < b and not b < a)
 
 
@@ -77,13 +77,13 @@ def test_pickle_and_copy():
 
 
 def describe(material):
-    return material.Description()
+    return material.description()
 
 
 def test_materials_travel_to_worker_processes():
     materials = edge_materials()
     with concurrent.futures.ProcessPoolExecutor(max_workers=2) as pool:
-        assert list(pool.map(describe, materials)) == [m.Description() for m in materials]
+        assert list(pool.map(describe, materials)) == [m.description() for m in materials]
         for m, back in zip(materials, pool.map(copy.copy, materials)):
             assert same(m, back)
 

@@ -79,7 +79,7 @@ def test_Kinds_UnhashableAndDescribedByReprAndStr():
     for material in one_of_each_kind():
         with pytest.raises(TypeError):
             hash(material)
-        assert repr(material) == str(material) == material.Description()
+        assert repr(material) == str(material) == material.description()
         assert isinstance(material, k.kvMaterial)
     with pytest.raises(TypeError):
         {k.kvMaterialElastic()}

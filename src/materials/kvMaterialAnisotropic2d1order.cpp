@@ -40,14 +40,7 @@ kvMaterialAnisotropic2d1order::kvMaterialAnisotropic2d1order(
 kvMaterialAnisotropic2d1order::~kvMaterialAnisotropic2d1order() = default;
 
 kvMaterialAnisotropic2d1order& kvMaterialAnisotropic2d1order::operator=(
-    const kvMaterialAnisotropic2d1order& other) {
-  if (this != &other) {
-    kvStandardMaterial::operator=(other);
-    m_axes = other.m_axes;
-    m_attributes = other.m_attributes;
-  }
-  return *this;
-}
+    const kvMaterialAnisotropic2d1order& other) = default;
 
 kvMaterialAnisotropic2d1order* kvMaterialAnisotropic2d1order::Clone() const {
   return new kvMaterialAnisotropic2d1order(*this);

@@ -36,16 +36,7 @@ kvMaterialElastic::kvMaterialElastic(const kvMaterialElastic& other) = default;
 
 kvMaterialElastic::~kvMaterialElastic() = default;
 
-kvMaterialElastic& kvMaterialElastic::operator=(const kvMaterialElastic& other) {
-  if (this != &other) {
-    kvStandardMaterial::operator=(other);
-    m_young = other.m_young;
-    m_poisson = other.m_poisson;
-    m_iyld = other.m_iyld;
-    m_yield = other.m_yield;
-  }
-  return *this;
-}
+kvMaterialElastic& kvMaterialElastic::operator=(const kvMaterialElastic& other) = default;
 
 kvMaterialElastic* kvMaterialElastic::Clone() const {
   return new kvMaterialElastic(*this);

@@ -36,15 +36,8 @@ kvMaterialGeneralSpring::kvMaterialGeneralSpring(const kvMaterialGeneralSpring& 
 
 kvMaterialGeneralSpring::~kvMaterialGeneralSpring() = default;
 
-kvMaterialGeneralSpring& kvMaterialGeneralSpring::operator=(const kvMaterialGeneralSpring& other) {
-  if (this != &other) {
-    m_matknd = other.m_matknd;
-    m_ndof1 = other.m_ndof1;
-    m_ndof2 = other.m_ndof2;
-    detail::CopyTerms(m_k, other.m_k);
-  }
-  return *this;
-}
+kvMaterialGeneralSpring& kvMaterialGeneralSpring::operator=(const kvMaterialGeneralSpring& other) =
+    default;
 
 kvMaterialGeneralSpring* kvMaterialGeneralSpring::Clone() const {
   return new kvMaterialGeneralSpring(*this);

@@ -23,9 +23,17 @@ struct PlaneStress {
   double shear;   // the shear diagonal
 };
 
-// The entries both orders of record share: the in-plane 3 x 3 triangle and the pairs. Pair A
-// takes the alpha coefficient and pair B the damping, the roles the anisotropic kinds read
-// them in.
+// Pair A takes the alpha coefficient and pair B the damping, the roles the anisotropic kinds
+// read them in.
+template <class Record>
+void WritePairs(Record& r, double alpha, double damp) {
+  r.pairA1 = alpha;
+  r.pairA2 = alpha;
+  r.pairB1 = damp;
+  r.pairB2 = damp;
+}
+
+// The entries both orders of record share: the in-plane 3 x 3 triangle and the pairs.
 template <class Record>
 void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, double damp) {
   r.d11 = plane.normal;
@@ -34,10 +42,7 @@ void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, doubl
   r.d31 = plane.zero;
   r.d32 = plane.zero;
   r.d33 = plane.shear;
-  r.pairA1 = alpha;
-  r.pairA2 = alpha;
-  r.pairB1 = damp;
-  r.pairB2 = damp;
+  WritePairs(r, alpha, damp);
 }
 
 bool EqualValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
@@ -101,7 +106,7 @@ kvMaterialIsotropicShear& kvMaterialIsotropicShear::operator=(
   return *this;
 }
 
-bool kvMaterialIsotropicShear::ComputeAnisotropicProperties() {
+void kvMaterialIsotropicShear::ComputeAnisotropicProperties() {
   const bool firstOrder = m_secondOrder == 0.0;
   const double nu = m_poisson;
   const double q = 1.0 - nu * nu;
@@ -111,7 +116,7 @@ bool kvMaterialIsotropicShear::ComputeAnisotropicProperties() {
     } else {
       m_attributes2 = {};
     }
-    return false;
+    return;
   }
   const double b = m_young / q;
   const PlaneStress plane = {
@@ -136,16 +141,24 @@ bool kvMaterialIsotropicShear::ComputeAnisotropicProperties() {
     r.d51 = r.d52 = r.d53 = r.d54 = plane.zero;
     r.d55 = plane.shear;
   }
-  return true;
+}
+
+boost::shared_ptr<kvMaterial> kvMaterialIsotropicShear::CreateAnisotropicMaterialWithAxes(
+    const vec3d& axes) const {
+  if (m_secondOrder == 0.0) {
+    kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes record = m_attributes1;
+    WritePairs(record, Alpha(), Damp());
+    return boost::make_shared<kvMaterialAnisotropic2d1order>(Density(), axes, record);
+  }
+  kvMaterialAnisotropic2d2order::LayerList layers(1, m_attributes2);
+  WritePairs(layers.front(), Alpha(), Damp());
+  return boost::make_shared<kvMaterialAnisotropic2d2order>(Density(), 1L, axes, layers);
 }
 
 boost::shared_ptr<kvMaterial> kvMaterialIsotropicShear::CreateAnisotropicMaterialWithAxes(
     const vec3d& axes) {
-  if (m_secondOrder == 0.0) {
-    return boost::make_shared<kvMaterialAnisotropic2d1order>(Density(), axes, m_attributes1);
-  }
-  const kvMaterialAnisotropic2d2order::LayerList layers(1, m_attributes2);
-  return boost::make_shared<kvMaterialAnisotropic2d2order>(Density(), 1L, axes, layers);
+  return static_cast<const kvMaterialIsotropicShear&>(*this).CreateAnisotropicMaterialWithAxes(
+      axes);
 }
 
 kvMaterialIsotropicShear* kvMaterialIsotropicShear::Clone() const {

@@ -57,20 +57,13 @@ kvMaterialMass::kvMaterialMass(const kvMaterialMass& other) = default;
 
 kvMaterialMass::~kvMaterialMass() = default;
 
-kvMaterialMass& kvMaterialMass::operator=(const kvMaterialMass& other) {
-  if (this != &other) {
-    m_ndof = other.m_ndof;
-    m_scalarMass = other.m_scalarMass;
-    detail::CopyTerms(m_mass, other.m_mass);
-  }
-  return *this;
-}
+kvMaterialMass& kvMaterialMass::operator=(const kvMaterialMass& other) = default;
 
 void kvMaterialMass::SetMassMatrix(double* mass) {
   detail::CopyTerms(m_mass, mass);
 }
 
-void kvMaterialMass::GetFullMassMatrix(matrix2d<6, 6, double>& full) {
+void kvMaterialMass::GetFullMassMatrix(matrix2d<6, 6, double>& full) const {
   const long n = std::min(m_ndof, kMaxDof);
   std::size_t position = 0;
   for (long r = 0; r < n; ++r) {
@@ -81,6 +74,10 @@ void kvMaterialMass::GetFullMassMatrix(matrix2d<6, 6, double>& full) {
       ++position;
     }
   }
+}
+
+void kvMaterialMass::GetFullMassMatrix(matrix2d<6, 6, double>& full) {
+  static_cast<const kvMaterialMass&>(*this).GetFullMassMatrix(full);
 }
 
 kvMaterialMass* kvMaterialMass::Clone() const {

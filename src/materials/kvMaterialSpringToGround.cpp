@@ -34,14 +34,7 @@ kvMaterialSpringToGround::kvMaterialSpringToGround(const kvMaterialSpringToGroun
 kvMaterialSpringToGround::~kvMaterialSpringToGround() = default;
 
 kvMaterialSpringToGround& kvMaterialSpringToGround::operator=(
-    const kvMaterialSpringToGround& other) {
-  if (this != &other) {
-    kvStandardMaterial::operator=(other);
-    m_ndof = other.m_ndof;
-    detail::CopyTerms(m_k, other.m_k);
-  }
-  return *this;
-}
+    const kvMaterialSpringToGround& other) = default;
 
 kvMaterialSpringToGround* kvMaterialSpringToGround::Clone() const {
   return new kvMaterialSpringToGround(*this);

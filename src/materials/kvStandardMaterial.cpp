@@ -1,7 +1,5 @@
 #include "materials/kvStandardMaterial.h"
 
-#include "detail/kvComparison.h"
-
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
@@ -16,21 +14,16 @@ kvStandardMaterial::kvStandardMaterial(const kvStandardMaterial& other) = defaul
 
 kvStandardMaterial::~kvStandardMaterial() = default;
 
-kvStandardMaterial& kvStandardMaterial::operator=(const kvStandardMaterial& other) {
-  if (this != &other) {
-    m_density = other.m_density;
-    m_damp = other.m_damp;
-    m_alpha = other.m_alpha;
-  }
-  return *this;
-}
+kvStandardMaterial& kvStandardMaterial::operator=(const kvStandardMaterial& other) = default;
 
+// The kinds compare their standard values through detail::StandardEqual and
+// FieldOrder::ByStandard, which read the accessors, so these two never recurse.
 bool kvStandardMaterial::operator==(const kvStandardMaterial& other) const {
-  return detail::StandardEqual(*this, other);
+  return static_cast<const kvMaterial&>(*this) == static_cast<const kvMaterial&>(other);
 }
 
 bool kvStandardMaterial::operator<(const kvStandardMaterial& other) const {
-  return detail::FieldOrder().ByStandard(*this, other).Less();
+  return static_cast<const kvMaterial&>(*this) < static_cast<const kvMaterial&>(other);
 }
 
 }  // namespace Materials

@@ -14,7 +14,7 @@
 
 #include <rapidcheck.h>
 
-#include "support/material_recipes.h"
+#include "support/kinds.h"
 
 namespace kvtest {
 
@@ -116,37 +116,34 @@ inline rc::Gen<double> genPositiveAccuracy() {
                           std::numeric_limits<double>::denorm_min());
 }
 
-// Keeps the means an anisotropic material takes from its pairs free of NaN when the profile
+// Keeps the means a material takes from pairs of its values free of NaN when the profile
 // excludes NaN: two opposite infinities would give one.
 inline void FitMeans(Recipe& r, const Values& p) {
   if (p.nan) return;
-  auto fitPair = [&r](std::size_t first) {
-    if (std::isnan(r.reals[first] + r.reals[first + 1])) r.reals[first + 1] = r.reals[first];
-  };
-  if (r.kind == Kind::kAnisotropic2d1order) {
-    fitPair(4 + 8);   // pairA1, pairA2
-    fitPair(4 + 10);  // pairB1, pairB2
-  } else if (r.kind == Kind::kAnisotropic2d2order && r.reals.size() > 4) {
-    fitPair(4 + 17);  // first layer's pairA1, pairA2
-    fitPair(4 + 19);  // first layer's pairB1, pairB2
+  for (const std::pair<std::size_t, std::size_t>& pair : MeanPairs(r)) {
+    if (std::isnan(r.reals[pair.first] + r.reals[pair.second])) {
+      r.reals[pair.second] = r.reals[pair.first];
+    }
   }
 }
 
-inline rc::Gen<Recipe> genRecipeOf(Kind kind, const Shape& shape, double accuracy) {
+inline rc::Gen<Recipe> genRecipeOf(std::size_t kind, const Shape& shape, double accuracy) {
   return rc::gen::exec([kind, shape, accuracy] {
     Recipe r;
     r.kind = kind;
     r.flag = *rc::gen::arbitrary<bool>();
     r.integers = *rc::gen::container<std::vector<long>>(IntegerCount(kind), genInteger());
     std::size_t layers = 0;
-    if (kind == Kind::kAnisotropic2d2order) {
+    VisitKind(kind, [&](auto row) {
+      typedef decltype(row) K;
+      if (K::kLayerSize == 0) return;
       if (shape.layersMatchCount) {
-        r.integers[0] = *rc::gen::inRange<long>(1, 4);
-        layers = static_cast<std::size_t>(r.integers[0]);
+        r.integers[K::kLayerCountAt] = *rc::gen::inRange<long>(1, 4);
+        layers = static_cast<std::size_t>(r.integers[K::kLayerCountAt]);
       } else {
         layers = *rc::gen::inRange<std::size_t>(0, 4);
       }
-    }
+    });
     r.reals = *rc::gen::container<std::vector<double>>(RealCount(kind, layers, r.flag),
                                                        genReal(shape.values, accuracy));
     FitMeans(r, shape.values);
@@ -154,14 +151,21 @@ inline rc::Gen<Recipe> genRecipeOf(Kind kind, const Shape& shape, double accurac
   });
 }
 
-inline rc::Gen<Kind> genKind(bool host) {
-  std::vector<Kind> kinds(std::begin(kLibraryKinds), std::end(kLibraryKinds));
-  if (host) kinds.push_back(Kind::kHostElastic);
+// A host class is a row compared as another.
+inline bool IsHostClass(std::size_t kind) {
+  return ComparedAs(kind) != kind;
+}
+
+inline rc::Gen<std::size_t> genKind(bool host) {
+  std::vector<std::size_t> kinds;
+  for (std::size_t kind = 0; kind < AllKinds::kCount; ++kind) {
+    if (host || !IsHostClass(kind)) kinds.push_back(kind);
+  }
   return rc::gen::elementOf(kinds);
 }
 
 inline rc::Gen<Recipe> genRecipe(const Shape& shape, double accuracy) {
-  return rc::gen::mapcat(genKind(shape.host), [shape, accuracy](Kind kind) {
+  return rc::gen::mapcat(genKind(shape.host), [shape, accuracy](std::size_t kind) {
     return genRecipeOf(kind, shape, accuracy);
   });
 }
@@ -186,11 +190,20 @@ inline rc::Gen<Recipe> genNeighbour(const Recipe& r, const Shape& shape, double 
   return rc::gen::exec([r, shape, accuracy] {
     if (*rc::gen::inRange(0, 5) == 0) return *genRecipe(shape, accuracy);
     Recipe n = r;
-    if (shape.host && ComparedAs(r.kind) == Kind::kElastic && *rc::gen::inRange(0, 4) == 0) {
-      n.kind = r.kind == Kind::kElastic ? Kind::kHostElastic : Kind::kElastic;
+    // Sometimes another class compared as the same kind (the kind itself, a host class).
+    if (shape.host && *rc::gen::inRange(0, 4) == 0) {
+      std::vector<std::size_t> alike;
+      for (std::size_t kind = 0; kind < AllKinds::kCount; ++kind) {
+        if (ComparedAs(kind) == ComparedAs(r.kind)) alike.push_back(kind);
+      }
+      n.kind = *rc::gen::elementOf(alike);
     }
-    if (r.kind == Kind::kIsotropicShear) n.flag = *rc::gen::arbitrary<bool>();
-    const bool countFixed = r.kind == Kind::kAnisotropic2d2order && shape.layersMatchCount;
+    // The flag changes where it leaves the layout as it is.
+    if (RealCount(r.kind, 0, false) == RealCount(r.kind, 0, true)) {
+      n.flag = *rc::gen::arbitrary<bool>();
+    }
+    const std::size_t layerSize = LayerSize(r.kind);
+    const bool countFixed = layerSize > 0 && shape.layersMatchCount;
     for (long& i : n.integers) {
       if (countFixed) break;
       const int how = *rc::gen::inRange(0, 8);
@@ -204,13 +217,15 @@ inline rc::Gen<Recipe> genNeighbour(const Recipe& r, const Shape& shape, double 
       double& x = n.reals[*rc::gen::inRange<std::size_t>(0, n.reals.size())];
       x = *genNear(x, shape.values, accuracy);
     }
-    if (r.kind == Kind::kAnisotropic2d2order && !shape.layersMatchCount) {
+    if (layerSize > 0 && !shape.layersMatchCount) {
       // A list one layer longer or shorter, the common layers unchanged.
       const int how = *rc::gen::inRange(0, 4);
-      if (how == 0 && n.reals.size() > 4) n.reals.resize(n.reals.size() - kLayerSize);
+      if (how == 0 && n.reals.size() > RealCount(r.kind, 0, n.flag)) {
+        n.reals.resize(n.reals.size() - layerSize);
+      }
       if (how == 1) {
         const std::vector<double> layer =
-            *rc::gen::container<std::vector<double>>(kLayerSize, genReal(shape.values, accuracy));
+            *rc::gen::container<std::vector<double>>(layerSize, genReal(shape.values, accuracy));
         n.reals.insert(n.reals.end(), layer.begin(), layer.end());
       }
     }

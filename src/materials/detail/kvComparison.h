@@ -4,6 +4,7 @@
 // The comparison rules every kind follows, written once. Internal to the library: nothing
 // here is exported. A kind states its values, in its orders, and hands them to these rules.
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <tuple>
@@ -26,9 +27,20 @@ KV_RULE bool EqualWithinAccuracy(double a, double b) {
   return Space::isEqual(a, b);
 }
 
-// Integers are compared as doubles.
+// Integers by their exact distance: equal iff |a - b| < acc. Within +-2^53 that is the test of
+// the two values as doubles; beyond, where doubles would round, the distance is compared
+// exactly, so that with acc <= 1 two different integers are never equal.
 KV_RULE bool EqualWithinAccuracy(long a, long b) {
-  return EqualWithinAccuracy(static_cast<double>(a), static_cast<double>(b));
+  const double acc = Space::kvSpaceBase::Accuracy();
+  const unsigned long distance =
+      a < b ? static_cast<unsigned long>(b) - static_cast<unsigned long>(a)
+            : static_cast<unsigned long>(a) - static_cast<unsigned long>(b);
+  constexpr unsigned long kExactInDouble = 1UL << 53;
+  if (__builtin_expect(distance <= kExactInDouble, 1)) return static_cast<double>(distance) < acc;
+  if (!(acc > 0x1p53)) return false;  // NaN included
+  if (acc >= 0x1p64) return true;
+  // An integer is below acc iff it is below the next integer at or above acc.
+  return distance < static_cast<unsigned long>(std::ceil(acc));
 }
 
 KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
@@ -81,6 +93,8 @@ KV_RULE bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial
 // equal, *this is not less.
 class FieldOrder {
  public:
+  // Each By is one step of the order: it looks at its pair only while the pairs before it were
+  // all tied, so a chain such as By(x).By(y).ByStandard(a, b) stops at the first decision.
   template <class T>
   KV_RULE FieldOrder& By(const T& a, const T& b) {
     if (m_state == State::kTied) Decides(a, b);
@@ -133,7 +147,8 @@ class FieldOrder {
     return i < count && Decides(a[i], b[i]);
   }
 
-  // Stops at the first pair that decides: the fold of || evaluates no later pair.
+  // A fold over || short-circuits: the pairs are tried in list order, and the first pair that
+  // decides stops the fold, so later pairs are never read.
   template <class... F, std::size_t... I>
   KV_RULE void DecidesAny(const std::tuple<F...>& a, const std::tuple<F...>& b,
                           std::index_sequence<I...>) {

@@ -11,6 +11,6 @@ string(REPLACE "  double m_yield;\n" "  double m_yield;\n  double m_abiProbeAdde
 string(REGEX MATCHALL "AbiProbeAdded|m_abiProbeAdded" inserted "${text}")
 list(LENGTH inserted inserted)
 if(NOT inserted EQUAL 2)
-  message(FATAL_ERROR "The ABI probe could not change ${header}: adjust tests/abi/probe-headers.cmake")
+  message(FATAL_ERROR "The ABI probe could not change ${header}: adjust abi/probe-headers.cmake")
 endif()
 file(WRITE "${header}" "${text}")

@@ -1,0 +1,299 @@
+// Deduplication of mixed materials, nine in ten of them near-duplicates of an earlier one:
+// through kvMaterialCatalog, through the plain scan a host writes without it (up to 1e5
+// materials), and std::sort of the same pointers as the yardstick of an n log n pass, all in
+// one run. Case names: "Dedup/<how>/<count>". The catalog cases also report the heap bytes the
+// catalog holds per held material, beside the bytes of the held clones alone.
+//   build/bench/bench/kvMaterialsCatalogBench
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "materials/kvMaterials.h"
+
+// The heap bytes in use, as malloc counts them (usable size of every live block), so that the
+// catalog's own memory can be told from its clones'.
+namespace {
+long long g_liveBytes = 0;
+
+void* Allocate(std::size_t size) {
+  void* p = std::malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  g_liveBytes += static_cast<long long>(malloc_usable_size(p));
+  return p;
+}
+
+void Release(void* p) noexcept {
+  if (p == nullptr) return;
+  g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
+
+namespace {
+
+using namespace Nelvar::Kivo::Materials;
+
+constexpr double kAccuracy = 1e-6;
+
+// Values as a model holds them: moduli, densities, ratios and stiffness terms of various
+// scales; about half of the terms of a spring or mass matrix are zero.
+class Values {
+ public:
+  explicit Values(unsigned seed) : m_rng(seed) {}
+  double Next() {
+    static const double kScales[] = {1e-3, 0.3, 1.0, 7.85, 210.0, 3.5e4, 2.1e5};
+    return std::uniform_real_distribution<double>(1.0, 10.0)(m_rng) * kScales[m_rng() % 7];
+  }
+  double Term() { return m_rng() % 2 == 0 ? 0.0 : Next(); }
+  long Small() { return static_cast<long>(1 + m_rng() % 6); }
+  unsigned Pick(unsigned n) { return m_rng() % n; }
+
+ private:
+  std::mt19937_64 m_rng;
+};
+
+std::unique_ptr<kvMaterial> MakeMaterial(Values& v) {
+  switch (v.Pick(7)) {
+    case 0: {
+      kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r;
+      for (double* f : {&r.d11, &r.d21, &r.d22, &r.d31, &r.d32, &r.d33, &r.poisson1, &r.poisson2,
+                        &r.pairA1, &r.pairA2, &r.pairB1, &r.pairB2}) {
+        *f = v.Next();
+      }
+      return std::make_unique<kvMaterialAnisotropic2d1order>(v.Next(),
+                                                             vec3d(v.Next(), v.Next(), 0.0), r);
+    }
+    case 1: {
+      kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes l;
+      for (double* f : {&l.param1, &l.param2, &l.d11, &l.d21,    &l.d22,    &l.d31,    &l.d32,
+                        &l.d33,    &l.d41,    &l.d42, &l.d43,    &l.d44,    &l.d51,    &l.d52,
+                        &l.d53,    &l.d54,    &l.d55, &l.pairA1, &l.pairA2, &l.pairB1, &l.pairB2}) {
+        *f = v.Next();
+      }
+      return std::make_unique<kvMaterialAnisotropic2d2order>(
+          v.Next(), 1L, vec3d(0.0, v.Next(), v.Next()),
+          kvMaterialAnisotropic2d2order::LayerList(1, l));
+    }
+    case 2:
+      return std::make_unique<kvMaterialElastic>(v.Next(), v.Next(), v.Next(), v.Next(), v.Next(),
+                                                 v.Small(), v.Next());
+    case 3: {
+      double k[kvMaterialGeneralSpring::kTermCount];
+      for (double& t : k) t = v.Term();
+      return std::make_unique<kvMaterialGeneralSpring>(v.Small(), v.Small(), v.Small(), k);
+    }
+    case 4:
+      return std::make_unique<kvMaterialIsotropicShear>(v.Next(), v.Next(), v.Next(), v.Next(),
+                                                        v.Next(), v.Next(), v.Pick(2) == 0);
+    case 5: {
+      double m[kvMaterialMass::kTermCount];
+      for (double& t : m) t = v.Term();
+      return std::make_unique<kvMaterialMass>(6L, m);
+    }
+    default: {
+      double k[kvMaterialSpringToGround::kTermCount];
+      for (double& t : k) t = v.Term();
+      return std::make_unique<kvMaterialSpringToGround>(v.Small(), k);
+    }
+  }
+}
+
+// A material equal to m: every value moved by less than a quarter of the accuracy, so that
+// any two near-duplicates of one material are equal too. Built by the same recipe with the
+// same seed, then moved through the values' own constructors.
+std::unique_ptr<kvMaterial> NearDuplicate(unsigned seed, std::mt19937_64& rng) {
+  Values v(seed);
+  std::unique_ptr<kvMaterial> m = MakeMaterial(v);
+  std::uniform_real_distribution<double> move(-kAccuracy / 4, kAccuracy / 4);
+  if (auto* e = dynamic_cast<kvMaterialElastic*>(m.get())) {
+    *e = kvMaterialElastic(e->Density() + move(rng), e->Damp() + move(rng), e->Alpha() + move(rng),
+                           e->Young() + move(rng), e->Poisson() + move(rng), e->Iyld(),
+                           e->GetYield() + move(rng));
+  } else if (auto* s = dynamic_cast<kvMaterialIsotropicShear*>(m.get())) {
+    *s = kvMaterialIsotropicShear(s->Density() + move(rng), s->Damp() + move(rng),
+                                  s->Alpha() + move(rng), s->Young() + move(rng),
+                                  s->Poisson() + move(rng), s->AxialReduction() + move(rng), true);
+  } else if (auto* g = dynamic_cast<kvMaterialGeneralSpring*>(m.get())) {
+    double k[kvMaterialGeneralSpring::kTermCount];
+    for (int i = 0; i < kvMaterialGeneralSpring::kTermCount; ++i) k[i] = g->K()[i] + move(rng);
+    *g = kvMaterialGeneralSpring(g->Matknd(), g->Ndof1(), g->Ndof2(), k);
+  } else if (auto* a = dynamic_cast<kvMaterialMass*>(m.get())) {
+    double t[kvMaterialMass::kTermCount];
+    for (int i = 0; i < kvMaterialMass::kTermCount; ++i) t[i] = a->Mass()[i] + move(rng);
+    a->SetMassMatrix(t);
+  } else if (auto* a1 = dynamic_cast<kvMaterialAnisotropic2d1order*>(m.get())) {
+    kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes r = a1->Attributes();
+    r.d11 += move(rng);
+    r.d33 += move(rng);
+    *a1 = kvMaterialAnisotropic2d1order(a1->Density() + move(rng), a1->Axes(), r);
+  } else if (auto* a2 = dynamic_cast<kvMaterialAnisotropic2d2order*>(m.get())) {
+    kvMaterialAnisotropic2d2order::LayerList layers = a2->Attributes();
+    layers[0].d44 += move(rng);
+    *a2 = kvMaterialAnisotropic2d2order(a2->Density() + move(rng), 1L, a2->Axes(), layers);
+  } else if (auto* sg = dynamic_cast<kvMaterialSpringToGround*>(m.get())) {
+    double k[kvMaterialSpringToGround::kTermCount];
+    for (int i = 0; i < kvMaterialSpringToGround::kTermCount; ++i) k[i] = sg->K()[i] + move(rng);
+    *sg = kvMaterialSpringToGround(sg->Ndof(), k);
+  }
+  return m;
+}
+
+// n materials of the seven kinds, a tenth of them distinct, each distinct one first met at a
+// random place and the rest near-duplicates of one met before.
+struct Model {
+  std::vector<std::unique_ptr<kvMaterial>> owned;
+  std::vector<const kvMaterial*> materials;
+  std::size_t distinct = 0;
+};
+
+const Model& MixedModel(std::size_t n) {
+  static std::vector<std::unique_ptr<Model>> models;
+  for (const auto& m : models) {
+    if (m->materials.size() == n) return *m;
+  }
+  auto model = std::make_unique<Model>();
+  std::mt19937_64 rng(n);
+  const std::size_t distinct = n / 10;
+  std::vector<unsigned> order;  // the recipe seed of each material
+  for (std::size_t i = 0; i < n; ++i) order.push_back(static_cast<unsigned>(i % distinct));
+  std::shuffle(order.begin(), order.end(), rng);
+  std::vector<bool> met(distinct, false);
+  for (unsigned seed : order) {
+    if (!met[seed]) {
+      Values v(seed);
+      model->owned.push_back(MakeMaterial(v));
+      met[seed] = true;
+    } else {
+      model->owned.push_back(NearDuplicate(seed, rng));
+    }
+    model->materials.push_back(model->owned.back().get());
+  }
+  model->distinct = distinct;
+  models.push_back(std::move(model));
+  return *models.back();
+}
+
+void Fail(const std::string& what) {
+  std::fprintf(stderr, "benchmark setup failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void DedupCatalog(benchmark::State& state, std::size_t n) {
+  const Model& model = MixedModel(n);
+  std::size_t held = 0;
+  long long catalogBytes = 0;
+  for (auto _ : state) {
+    const long long before = g_liveBytes;
+    auto catalog = std::make_unique<kvMaterialCatalog>();
+    for (const kvMaterial* m : model.materials) catalog->Insert(*m);
+    held = catalog->Size();
+    catalogBytes = g_liveBytes - before;
+    state.PauseTiming();
+    catalog.reset();
+    state.ResumeTiming();
+  }
+  if (held != model.distinct) Fail("the catalog holds " + std::to_string(held) + " materials");
+  // The held clones alone, without the vector that would own them.
+  {
+    kvMaterialCatalog catalog;
+    for (const kvMaterial* m : model.materials) catalog.Insert(*m);
+    std::vector<kvMaterial*> clones;
+    clones.reserve(held);
+    const long long start = g_liveBytes;
+    for (const kvMaterial& m : catalog) clones.push_back(m.Clone());
+    state.counters["clone_bytes_per_held"] = static_cast<double>(g_liveBytes - start) / held;
+    for (kvMaterial* c : clones) delete c;
+  }
+  state.counters["held"] = static_cast<double>(held);
+  state.counters["catalog_bytes_per_held"] = static_cast<double>(catalogBytes) / held;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+// The host's loop without a catalog: compare with every material held so far.
+void DedupScan(benchmark::State& state, std::size_t n) {
+  const Model& model = MixedModel(n);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<kvMaterial>> distinct;
+    for (const kvMaterial* m : model.materials) {
+      bool found = false;
+      for (const auto& h : distinct) {
+        if (*h == *m) {
+          found = true;
+          break;
+        }
+      }
+      if (!found) distinct.emplace_back(m->Clone());
+    }
+    held = distinct.size();
+    state.PauseTiming();
+    distinct.clear();
+    state.ResumeTiming();
+  }
+  if (held != model.distinct) Fail("the scan holds " + std::to_string(held) + " materials");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void SortPointers(benchmark::State& state, std::size_t n) {
+  const Model& model = MixedModel(n);
+  std::vector<const kvMaterial*> v;
+  for (auto _ : state) {
+    v = model.materials;
+    std::sort(v.begin(), v.end(), [](const kvMaterial* a, const kvMaterial* b) { return *a < *b; });
+    benchmark::DoNotOptimize(v.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = kAccuracy;
+  benchmark::Initialize(&argc, argv);
+  for (std::size_t n : {10000, 100000, 1000000}) {
+    const std::string count = std::to_string(n);
+    benchmark::RegisterBenchmark(("Dedup/catalog/" + count).c_str(), DedupCatalog, n)
+        ->Unit(benchmark::kMillisecond);
+    if (n <= 100000) {
+      benchmark::RegisterBenchmark(("Dedup/scan/" + count).c_str(), DedupScan, n)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(n <= 10000 ? 10 : 1);
+    }
+    benchmark::RegisterBenchmark(("Dedup/sort/" + count).c_str(), SortPointers, n)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

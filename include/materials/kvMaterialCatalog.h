@@ -1,0 +1,119 @@
+#ifndef KVMATERIALS_KVMATERIALCATALOG_H
+#define KVMATERIALS_KVMATERIALCATALOG_H
+
+#include <cstddef>
+#include <iterator>
+
+#include "materials/kvMaterial.h"
+#include "materials/kvMaterialsExport.h"
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+
+// Materials held in insertion order, with an index that answers "which held material is equal
+// to this one?" without comparing it with every held material.
+//
+// The answer is exactly that of a scan in insertion order: the smallest index i with
+// At(i) == material, the held material's operator== called with the candidate as its
+// argument, under kvSpaceBase::m_accuracy as read at the call. When the accuracy has changed
+// since the last call, the index is rebuilt first (O(Size())), so the answers follow it. With
+// an accuracy of 0 or below, or NaN, no held material of the library's kinds is equal to
+// anything.
+//
+// Cost: Insert and Find take expected O(1) comparisons for materials of the library's kinds.
+// Held objects of a host's own classes (derived from a kind or from kvMaterial) may define
+// operator== as they like, so every call compares the candidate with each of them: O(number
+// of held host objects). The worst case, O(Size()) comparisons, is reached by many held
+// materials of one kind whose compared values all lie within 4096 accuracies of one another
+// while differing by more than the accuracy, and by a candidate with more than eight values
+// within the accuracy of a border of the index's cells (docs/catalog.md).
+//
+// A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
+// needs exclusive access; Find, Size, At and iteration may run concurrently with one another
+// (an internal lock guards the index rebuilt after a change of the accuracy). When another
+// thread changes the accuracy during a call, an index the call gives is of a material that
+// compared equal, but perhaps not the earliest, and kNone may miss one.
+class KVMATERIALS_EXPORT kvMaterialCatalog {
+ public:
+  // What Find returns when no held material is equal.
+  static const std::size_t kNone = ~static_cast<std::size_t>(0);
+
+  // Iterates over the held materials in insertion order. Holds the catalog's address and an
+  // index: valid while the catalog lives, and it stays valid across Insert.
+  class const_iterator {
+   public:
+    typedef std::forward_iterator_tag iterator_category;
+    typedef kvMaterial value_type;
+    typedef std::ptrdiff_t difference_type;
+    typedef const kvMaterial* pointer;
+    typedef const kvMaterial& reference;
+
+    const_iterator() : m_catalog(0), m_index(0) {}
+    const_iterator(const kvMaterialCatalog* catalog, std::size_t index)
+        : m_catalog(catalog), m_index(index) {}
+
+    reference operator*() const { return m_catalog->At(m_index); }
+    pointer operator->() const { return &m_catalog->At(m_index); }
+    const_iterator& operator++() {
+      ++m_index;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++m_index;
+      return before;
+    }
+    // The index of the material it designates.
+    std::size_t Index() const { return m_index; }
+    bool operator==(const const_iterator& other) const {
+      return m_catalog == other.m_catalog && m_index == other.m_index;
+    }
+    bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+   private:
+    const kvMaterialCatalog* m_catalog;
+    std::size_t m_index;
+  };
+
+  kvMaterialCatalog();
+  // Deletes the held materials.
+  ~kvMaterialCatalog();
+  // Moving hands the held materials over and leaves the source empty; nothing is copied.
+  kvMaterialCatalog(kvMaterialCatalog&& other) noexcept;
+  kvMaterialCatalog& operator=(kvMaterialCatalog&& other) noexcept;
+  kvMaterialCatalog(const kvMaterialCatalog&) = delete;
+  kvMaterialCatalog& operator=(const kvMaterialCatalog&) = delete;
+
+  // The index of the earliest held material equal to material, as Find gives it; when there is
+  // none, stores material.Clone() and returns its new index, Size() - 1. If the clone or the
+  // index cannot be allocated, the exception passes to the caller and the catalog is unchanged.
+  std::size_t Insert(const kvMaterial& material);
+  // The index of the earliest held material h with h == material, or kNone. Allocates nothing,
+  // unless the accuracy changed since the index was built.
+  std::size_t Find(const kvMaterial& material) const;
+  // Whether Find gives an index.
+  bool Contains(const kvMaterial& material) const { return Find(material) != kNone; }
+
+  std::size_t Size() const;
+  bool Empty() const { return Size() == 0; }
+  // The material stored at index. Requires: index < Size(). Valid while the catalog lives.
+  const kvMaterial& At(std::size_t index) const;
+  const kvMaterial& operator[](std::size_t index) const { return At(index); }
+  // Makes room for count materials in all, so that Insert allocates only the clones until then
+  // (and the list of objects of host classes, which grows on its own).
+  void Reserve(std::size_t count);
+
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, Size()); }
+
+ private:
+  struct State;
+  State* m_state;  // null until the first Insert, and after a move
+};
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar
+
+#endif  // KVMATERIALS_KVMATERIALCATALOG_H

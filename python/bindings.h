@@ -1,0 +1,26 @@
+#ifndef KVMATERIALS_PYTHON_BINDINGS_H
+#define KVMATERIALS_PYTHON_BINDINGS_H
+
+// The parts of the module kvmaterials, each binding its classes into the module. The module
+// calls them in this order: a class is bound before the classes that derive from it.
+
+#include <pybind11/pybind11.h>
+
+namespace kvpy {
+
+void BindSpace(pybind11::module_& m);      // the accuracy, Vec3d, is_equal (space.cpp)
+void BindMaterials(pybind11::module_& m);  // kvMaterial, kvStandardMaterial (materials.cpp)
+// One per kind, in kinds/<kind>.cpp.
+void BindElastic(pybind11::module_& m);
+void BindAnisotropic2d1order(pybind11::module_& m);
+void BindAnisotropic2d2order(pybind11::module_& m);
+void BindIsotropicShear(pybind11::module_& m);  // after both anisotropic kinds, its results
+void BindGeneralSpring(pybind11::module_& m);
+void BindSpringToGround(pybind11::module_& m);
+void BindMass(pybind11::module_& m);
+void BindCatalog(pybind11::module_& m);  // kvMaterialCatalog (catalog.cpp), after the kinds
+void BindRecords(pybind11::module_& m);  // to_record, from_record, ... (records.cpp), last
+
+}  // namespace kvpy
+
+#endif  // KVMATERIALS_PYTHON_BINDINGS_H

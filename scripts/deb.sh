@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the Debian packages libkvmaterials1, libkvmaterials-dev and python3-kvmaterials with
+# CPack into build/deb/packages and checks them with lintian. As root it then installs them with
+# apt-get, builds the consumer host against /usr through find_package and through pkg-config,
+# imports the module with /usr/bin/python3, and purges the packages again, whatever failed.
+#   bash scripts/deb.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh build test package
+build=build/deb
+packages=(libkvmaterials1 libkvmaterials-dev python3-kvmaterials)
+
+# Debian's hardening flags, as its own package builds use them (CMake reads no CPPFLAGS).
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+rm -rf "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_SKIP_INSTALL_RPATH=ON -DKVMATERIALS_DEBIAN=ON \
+  -DKVMATERIALS_PYTHON_INSTALL_DIR=lib/python3/dist-packages -DKVMATERIALS_BUILD_PYTHON=ON \
+  -DKVMATERIALS_BUILD_TESTS=OFF -DKVMATERIALS_BUILD_EXAMPLES=OFF -DKVMATERIALS_BUILD_BENCHMARKS=OFF
+cmake --build "$build"
+(cd "$build" && cpack -G DEB)
+debs=()
+for p in "${packages[@]}"; do
+  debs+=("$PWD/$(ls "$build"/packages/"${p}"_*.deb)")
+done
+for deb in "${debs[@]}"; do
+  echo "--- $(basename "$deb")"
+  dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+  dpkg-deb --contents "$deb" | awk '{print $6, $7, $8}'
+done
+# Tags that do not apply here: the packages are not uploaded to Debian's archive (no bug
+# to close), the package names are the project's choice (two libraries in one package),
+# CPack writes ldconfig calls into the scripts beside the trigger, and libkvSpaceR calls
+# nothing in libc.
+lintian --fail-on error,warning --display-info --suppress-tags \
+  initial-upload-closes-no-bugs,package-name-doesnt-match-sonames,maintscript-calls-ldconfig,shared-library-lacks-prerequisites \
+  "${debs[@]}"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "deb.sh: not root, so the packages are built and checked but not installed"
+  exit 0
+fi
+
+purge() {
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${packages[@]}" >/dev/null 2>&1 || true
+}
+trap purge EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${debs[@]}"
+
+# Nothing of the project may carry a run path inside /usr.
+for f in $(dpkg -L "${packages[@]}" | grep '\.so'); do
+  if [ -f "$f" ] && [ ! -L "$f" ] && readelf -d "$f" | grep -q 'R\(UN\)\?PATH'; then
+    echo "deb.sh: $f has a run path" >&2
+    exit 1
+  fi
+done
+
+hosts=$build/hosts
+rm -rf "$hosts"
+cmake -S tests/consumers/find-package -B "$hosts/find-package" -G Ninja
+cmake --build "$hosts/find-package"
+"$hosts/find-package/host"
+
+(
+  unset PKG_CONFIG_PATH
+  c++ -std=c++11 -Wall -Wextra -Wpedantic -Wshadow -Werror tests/consumers/host.cpp \
+    $(pkg-config --cflags --libs kvMaterials) -o "$hosts/pkg-config-host"
+)
+"$hosts/pkg-config-host"
+
+(cd / && env -u PYTHONPATH /usr/bin/python3 -c '
+import kvmaterials
+assert kvmaterials.__file__.startswith("/usr/lib/python3/dist-packages/kvmaterials/"), kvmaterials.__file__
+print(kvmaterials.__file__)
+print(kvmaterials.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355))')
+
+purge
+trap - EXIT
+for p in "${packages[@]}"; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed; then
+    echo "deb.sh: $p is still installed" >&2
+    exit 1
+  fi
+done
+echo "deb.sh: packages built, lintian-clean, installed, used and purged"

@@ -1,0 +1,528 @@
+#include "materials/kvMaterialCatalog.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "detail/kvComparison.h"
+#include "detail/kvFields.h"
+#include "materials/kvMaterialAnisotropic2d1order.h"
+#include "materials/kvMaterialAnisotropic2d2order.h"
+#include "materials/kvMaterialElastic.h"
+#include "materials/kvMaterialGeneralSpring.h"
+#include "materials/kvMaterialIsotropicShear.h"
+#include "materials/kvMaterialMass.h"
+#include "materials/kvMaterialSpringToGround.h"
+
+// How the index works. Every value a kind compares within the accuracy for every pair of its
+// objects (its key values) is put into a cell of width W = kCellsPerWidth * acc, and a held
+// material of a kind is filed under the hash of its kind and its cells. A held material h that
+// is equal to a candidate x has each key value within the accuracy of x's: fl(h - x) < acc
+// implies h - x < acc exactly (rounding is monotone and acc is a double), so h lies between
+// fl(x - acc) and fl(x + acc), and since the cell of a value is a monotone function of it,
+// h's cell lies between the cells of those two bounds. A value whose bounds fall into two
+// cells makes the candidate probe both, so rounding cannot hide a held material. Every
+// material filed under a probed hash is compared with operator==, which alone decides.
+
+namespace Nelvar {
+namespace Kivo {
+namespace Materials {
+
+const std::size_t kvMaterialCatalog::kNone;
+
+namespace {
+
+// The cell width in accuracies. Wide cells make a value near a cell border (which doubles the
+// probes) rare, 2 in kCellsPerWidth per value; narrow cells keep materials that are not equal
+// apart.
+constexpr double kCellsPerWidth = 4096.0;
+// An offset of the cells, so that zero and small integers lie well inside one: the borders
+// between cells lie at (k - 0.3819660112501051) widths for integers k.
+constexpr double kCellOffset = 0.8819660112501051;
+// At most 2^kMaxSplits probes; a candidate with more values near a border is compared with
+// every held material instead.
+constexpr unsigned kMaxSplits = 8;
+// The most key values a kind has: the general spring's 3 integers and 78 terms.
+constexpr unsigned kMaxKeyValues = 3 + kvMaterialGeneralSpring::kTermCount;
+
+constexpr std::uint32_t kEnd = 0xFFFFFFFFu;  // ends a chain, marks a free slot
+constexpr std::size_t kMaxHeld = kEnd - 1;
+
+// ---- cells and hashes -------------------------------------------------------------------
+
+constexpr std::uint64_t Mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBu;
+  x ^= x >> 31;
+  return x;
+}
+
+// One odd multiplier per position of a key value, and one per kind after them.
+struct Multipliers {
+  std::uint64_t of[kMaxKeyValues + 16];
+};
+
+constexpr Multipliers MakeMultipliers() {
+  Multipliers m{};
+  for (unsigned i = 0; i < kMaxKeyValues + 16; ++i)
+    m.of[i] = Mix(0x9E3779B97F4A7C15u * (i + 1)) | 1;
+  return m;
+}
+
+constexpr Multipliers kMultipliers = MakeMultipliers();
+
+// A key is the sum of the bits of its cells, each times the multiplier of its position, and
+// the kind's multiplier, so that the key of a value moved into the next cell follows by one
+// addition. The table is indexed by the mixed key.
+std::uint64_t KindKey(unsigned kind) {
+  return kMultipliers.of[kMaxKeyValues + kind];
+}
+
+constexpr double kTwo50 = 1125899906842624.0;
+// Added and taken away again, it rounds a double below 2^50 in magnitude to an integer.
+constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+static_assert(FLT_EVAL_METHOD == 0, "the cells round each operation to double");
+
+std::uint64_t Bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+// The cells of one accuracy: a monotone map of the doubles (infinities included) to doubles,
+// the cell of x being x / width + kCellOffset rounded to the nearest integer, width being
+// kCellsPerWidth * accuracy (at least 1e-300, so that its inverse is finite). Beyond 2^50 the
+// quotient is its own cell: neighbouring doubles there lie hundreds of accuracies apart, so
+// fl(x - acc) and fl(x + acc) are x itself.
+class Cells {
+ public:
+  explicit Cells(double accuracy)
+      : m_accuracy(accuracy), m_scale(1.0 / std::max(accuracy * kCellsPerWidth, 1e-300)) {}
+
+  // Whether cells can be used at this accuracy: it is above 0 and the width is finite.
+  static bool Usable(double accuracy) {
+    return accuracy > 0.0 && accuracy <= DBL_MAX / kCellsPerWidth;
+  }
+
+  double Of(double x) const {
+    const double q = x * m_scale + kCellOffset;
+    return std::fabs(q) < kTwo50 ? (q + kRound) - kRound : q;
+  }
+  // The cells of the lowest and the highest value that can be equal to x.
+  double Lowest(double x) const { return Of(x - m_accuracy); }
+  double Highest(double x) const { return Of(x + m_accuracy); }
+
+  double Accuracy() const { return m_accuracy; }
+
+ private:
+  double m_accuracy;
+  double m_scale;
+};
+
+// ---- the keys of a material --------------------------------------------------------
+
+// The key values of a material are the values its kind compares within the accuracy for
+// every pair of its objects, taken from the kind's equality list (Visit below). A material
+// with a NaN or an infinity among them is equal to nothing and has no key.
+
+// The key of a held material: its cells.
+class HeldKey {
+ public:
+  HeldKey(const Cells& cells, unsigned kind) : m_cells(cells), m_key(KindKey(kind)) {}
+
+  void operator()(const char* /*name*/, double v) {
+    if (!std::isfinite(v)) {
+      m_finite = false;
+    } else if (m_position < kMaxKeyValues) {  // a longer list keys its beginning
+      m_key += Bits(m_cells.Of(v)) * kMultipliers.of[m_position++];
+    }
+  }
+  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
+
+  bool Finite() const { return m_finite; }
+  std::uint64_t Hash() const { return Mix(m_key); }
+
+ private:
+  const Cells& m_cells;
+  std::uint64_t m_key;
+  unsigned m_position = 0;
+  bool m_finite = true;
+};
+
+// The keys a candidate probes: the key of the lowest cells its values' neighbourhoods touch
+// and, for each value whose neighbourhood touches the next cell too, the change of the key
+// that moves it there.
+class CandidateKeys {
+ public:
+  CandidateKeys(const Cells& cells, unsigned kind)
+      : m_cells(cells), m_base(KindKey(kind)), m_deltas() {}
+
+  void operator()(const char* /*name*/, double v) {
+    if (!std::isfinite(v)) {
+      m_finite = false;
+    } else if (m_position < kMaxKeyValues) {
+      const double low = m_cells.Lowest(v);
+      const double high = m_cells.Highest(v);
+      m_base += Bits(low) * kMultipliers.of[m_position];
+      if (high != low) {
+        // Two neighbouring integer cells, or more cells than allowed.
+        if (!(high - low == 1.0 && std::fabs(high) <= kTwo50) || m_splits == kMaxSplits) {
+          m_tooMany = true;
+        } else {
+          m_deltas[m_splits++] = (Bits(high) - Bits(low)) * kMultipliers.of[m_position];
+        }
+      }
+      ++m_position;
+    }
+  }
+  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
+
+  bool Finite() const { return m_finite; }
+  // More than 2^kMaxSplits keys, or a value whose neighbourhood spans three cells.
+  bool TooMany() const { return m_tooMany; }
+  unsigned Count() const { return 1u << m_splits; }
+  // Key number `subset` of Count(): the values near a border whose bits are set move.
+  std::uint64_t Hash(std::uint32_t subset) const {
+    std::uint64_t key = m_base;
+    for (unsigned s = 0; s < m_splits; ++s) {
+      if (subset & (1u << s)) key += m_deltas[s];
+    }
+    return Mix(key);
+  }
+
+ private:
+  const Cells& m_cells;
+  std::uint64_t m_base;
+  std::uint64_t m_deltas[kMaxSplits];
+  unsigned m_splits = 0;
+  unsigned m_position = 0;
+  bool m_finite = true;
+  bool m_tooMany = false;
+};
+
+template <class K, class Keys>
+void Visit(const K& m, Keys& keys) {
+  detail::VisitEquality(m, keys);
+}
+
+// Later layers are compared only when both objects hold them, so only the first layer (every
+// object holds one) gives keys.
+template <class Keys>
+void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
+  typedef detail::Fields<kvMaterialAnisotropic2d2order> F;
+  detail::VisitValues(F::Head(m), keys);
+  detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), keys);
+  detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), keys);
+}
+
+// ---- the kinds --------------------------------------------------------------------------
+
+struct Kind {
+  const std::type_info* type;
+  // The keys of a material of this kind or of a class derived from it.
+  void (*held)(const kvMaterial&, HeldKey&);
+  void (*candidate)(const kvMaterial&, CandidateKeys&);
+  // The material as this kind when its class is a host class derived from it, else null.
+  const kvMaterial* (*asDerived)(const kvMaterial&);
+};
+
+template <class K, class Keys>
+void VisitAs(const kvMaterial& m, Keys& keys) {
+  Visit(static_cast<const K&>(m), keys);
+}
+
+template <class K>
+const kvMaterial* DerivedAs(const kvMaterial& m) {
+  return detail::DerivedFromKind<K>(m);
+}
+
+template <class K>
+constexpr Kind KindOf() {
+  return {&typeid(K), VisitAs<K, HeldKey>, VisitAs<K, CandidateKeys>, DerivedAs<K>};
+}
+
+const Kind kKinds[] = {
+    KindOf<kvMaterialAnisotropic2d1order>(),
+    KindOf<kvMaterialAnisotropic2d2order>(),
+    KindOf<kvMaterialElastic>(),
+    KindOf<kvMaterialGeneralSpring>(),
+    KindOf<kvMaterialIsotropicShear>(),
+    KindOf<kvMaterialMass>(),
+    KindOf<kvMaterialSpringToGround>(),
+};
+constexpr unsigned kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+
+// The position of the material's actual class in kKinds, or kKindCount for a host class.
+unsigned KindIndex(const kvMaterial& m) {
+  const std::type_info* type = &typeid(m);
+  unsigned k = 0;
+  while (k < kKindCount && kKinds[k].type != type) ++k;
+  return k;
+}
+
+// ---- the hash table ---------------------------------------------------------------------
+
+// Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
+// too) and the first held material filed under it; the others under it follow in insertion
+// order through the links. Two hashes that agree in those bits share a chain, which costs
+// comparisons, never an answer.
+class Table {
+ public:
+  struct Slot {
+    std::uint32_t tag;
+    std::uint32_t head;
+    const kvMaterial* first;  // the material at head, read without a detour
+  };
+
+  const Slot* Find(std::uint64_t hash) const {
+    if (m_slots.empty()) return nullptr;
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
+      const Slot& s = m_slots[i];
+      if (s.head == kEnd) return nullptr;
+      if (s.tag == tag) return &s;
+    }
+  }
+
+  // Files material index under hash, after the materials already there. Requires: room for
+  // one more slot (Reserve).
+  void Add(std::uint64_t hash, std::uint32_t index, const kvMaterial* material,
+           std::vector<std::uint32_t>& next) {
+    const auto tag = static_cast<std::uint32_t>(hash);
+    for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
+      Slot& s = m_slots[i];
+      if (s.head == kEnd) {
+        s = {tag, index, material};
+        ++m_used;
+        return;
+      }
+      if (s.tag == tag) {
+        std::uint32_t last = s.head;
+        while (next[last] != kEnd) last = next[last];
+        next[last] = index;
+        return;
+      }
+    }
+  }
+
+  // Room for slots more hashes than now, at most 13 in 16 slots used: a slot, a pointer and a
+  // link then take at most 64 bytes per held material, whatever the point of growth.
+  void Reserve(std::size_t slots) {
+    const std::size_t needed = m_used + slots;
+    std::size_t capacity = m_slots.empty() ? 16 : m_slots.size();
+    while (needed > capacity / 16 * 13) capacity *= 2;
+    if (capacity == m_slots.size()) return;
+    std::vector<Slot> old(capacity, Slot{0, kEnd, nullptr});
+    old.swap(m_slots);
+    m_mask = capacity - 1;
+    for (const Slot& s : old) {
+      if (s.head == kEnd) continue;
+      std::size_t i = s.tag & m_mask;
+      while (m_slots[i].head != kEnd) i = (i + 1) & m_mask;
+      m_slots[i] = s;
+    }
+  }
+
+  void Clear() {
+    for (Slot& s : m_slots) s.head = kEnd;
+    m_used = 0;
+  }
+
+ private:
+  std::vector<Slot> m_slots;
+  std::size_t m_mask = 0;
+  std::size_t m_used = 0;
+};
+
+// Grows v geometrically, so that a push_back cannot throw.
+template <class V>
+void RoomForOneMore(V& v) {
+  if (v.size() == v.capacity()) v.reserve(v.size() < 8 ? 8 : v.size() * 2);
+}
+
+}  // namespace
+
+// ---- the catalog ------------------------------------------------------------------------
+
+struct kvMaterialCatalog::State {
+  std::vector<std::unique_ptr<kvMaterial>> held;
+  // The next held material under the same hash, or kEnd.
+  std::vector<std::uint32_t> next;
+  // The held objects of host classes, ascending.
+  std::vector<std::uint32_t> hosts;
+  Table table;
+  // The accuracy the table was built for; NaN when it is out of date.
+  double builtFor = std::numeric_limits<double>::quiet_NaN();
+  // Guards the table when concurrent calls of Find rebuild it.
+  std::mutex lock;
+
+  // Files held material i, of library kind `kind`, for the accuracy of cells.
+  void File(std::uint32_t i, unsigned kind, const Cells& cells) {
+    HeldKey key(cells, kind);
+    kKinds[kind].held(*held[i], key);
+    if (key.Finite()) table.Add(key.Hash(), i, held[i].get(), next);
+  }
+
+  void Rebuild(const Cells& cells) {
+    builtFor = std::numeric_limits<double>::quiet_NaN();  // until it is complete
+    table.Clear();
+    table.Reserve(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      next[i] = kEnd;
+      const unsigned kind = KindIndex(*held[i]);
+      if (kind < kKindCount) File(static_cast<std::uint32_t>(i), kind, cells);
+    }
+    builtFor = cells.Accuracy();
+  }
+
+  // The earliest held material equal to m, comparing with every one.
+  std::size_t Scan(const kvMaterial& m) const {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (*held[i] == m) return i;
+    }
+    return kNone;
+  }
+
+  // The earliest held material of the chains under the candidate's keys that is equal to m and
+  // comes before `before`.
+  std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t before) const {
+    for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
+      const Table::Slot* slot = table.Find(keys.Hash(subset));
+      if (slot == nullptr || slot->head >= before) continue;
+      if (*slot->first == m) {
+        before = slot->head;
+        continue;
+      }
+      for (std::uint32_t i = next[slot->head]; i != kEnd && i < before; i = next[i]) {
+        if (*held[i] == m) {
+          before = i;
+          break;
+        }
+      }
+    }
+    return before;
+  }
+
+  // Find, under the accuracy read at the call, the table being up to date when cells are
+  // usable.
+  std::size_t Find(const kvMaterial& m, double accuracy) const {
+    std::size_t found = kNone;
+    if (Cells::Usable(accuracy)) {
+      const Cells cells(accuracy);
+      const unsigned own = KindIndex(m);
+      for (unsigned k = 0; k < kKindCount; ++k) {
+        // A held object of kind k compares m by k's values when m is of kind k or of a host
+        // class derived from it.
+        const kvMaterial* as = own == k ? &m : own == kKindCount ? kKinds[k].asDerived(m) : nullptr;
+        if (as == nullptr) continue;
+        CandidateKeys keys(cells, k);
+        kKinds[k].candidate(*as, keys);
+        if (!keys.Finite()) continue;
+        if (keys.TooMany()) return Scan(m);
+        found = Probe(keys, m, found);
+      }
+    } else if (accuracy > 0.0) {
+      return Scan(m);  // too large for cells: every finite value is in one
+    }
+    // Held host objects compare as they like.
+    for (std::uint32_t i : hosts) {
+      if (i >= found) break;
+      if (*held[i] == m) return i;
+    }
+    return found;
+  }
+
+  // Brings the table up to date for this accuracy, where cells are usable.
+  void Prepare(double accuracy) {
+    if (Cells::Usable(accuracy) && !(builtFor == accuracy)) Rebuild(Cells(accuracy));
+  }
+};
+
+kvMaterialCatalog::kvMaterialCatalog() : m_state(nullptr) {}
+
+kvMaterialCatalog::~kvMaterialCatalog() {
+  delete m_state;
+}
+
+kvMaterialCatalog::kvMaterialCatalog(kvMaterialCatalog&& other) noexcept : m_state(other.m_state) {
+  other.m_state = nullptr;
+}
+
+kvMaterialCatalog& kvMaterialCatalog::operator=(kvMaterialCatalog&& other) noexcept {
+  if (this != &other) {
+    delete m_state;
+    m_state = other.m_state;
+    other.m_state = nullptr;
+  }
+  return *this;
+}
+
+std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
+  if (m_state == nullptr) m_state = new State();
+  State& s = *m_state;
+  const double accuracy = Space::kvSpaceBase::Accuracy();
+  s.Prepare(accuracy);
+  const std::size_t found = s.Find(material, accuracy);
+  if (found != kNone) return found;
+
+  if (s.held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
+  std::unique_ptr<kvMaterial> clone(material.Clone());
+  const auto i = static_cast<std::uint32_t>(s.held.size());
+  const unsigned kind = KindIndex(*clone);
+  // Every allocation first, so that a failure leaves the catalog as it was.
+  RoomForOneMore(s.held);
+  RoomForOneMore(s.next);
+  if (kind == kKindCount) RoomForOneMore(s.hosts);
+  if (kind < kKindCount && Cells::Usable(accuracy)) s.table.Reserve(1);
+  s.held.push_back(std::move(clone));
+  s.next.push_back(kEnd);
+  if (kind == kKindCount) {
+    s.hosts.push_back(i);
+  } else if (Cells::Usable(accuracy)) {
+    s.File(i, kind, Cells(accuracy));
+  } else {
+    s.builtFor = std::numeric_limits<double>::quiet_NaN();
+  }
+  return i;
+}
+
+std::size_t kvMaterialCatalog::Find(const kvMaterial& material) const {
+  if (m_state == nullptr) return kNone;
+  State& s = *m_state;
+  const double accuracy = Space::kvSpaceBase::Accuracy();
+  const std::lock_guard<std::mutex> guard(s.lock);
+  s.Prepare(accuracy);
+  return s.Find(material, accuracy);
+}
+
+std::size_t kvMaterialCatalog::Size() const {
+  return m_state == nullptr ? 0 : m_state->held.size();
+}
+
+const kvMaterial& kvMaterialCatalog::At(std::size_t index) const {
+  return *m_state->held[index];
+}
+
+void kvMaterialCatalog::Reserve(std::size_t count) {
+  if (m_state == nullptr) m_state = new State();
+  State& s = *m_state;
+  if (count <= s.held.size()) return;
+  s.held.reserve(count);
+  s.next.reserve(count);
+  s.table.Reserve(count - s.held.size());
+}
+
+}  // namespace Materials
+}  // namespace Kivo
+}  // namespace Nelvar
