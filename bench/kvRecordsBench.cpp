@@ -15,7 +15,7 @@
 // peak_bytes, the most held at once during the read, above what was held before it.
 // peak_ratio = (peak_bytes - materials_bytes) / doc_bytes, whose target is at most 2.
 // Run it directly:
-//   build/bench/bench/kvRecordsBench --benchmark_repetitions=3
+//   build/bench/bench/kvMaterialsRecordsBench --benchmark_repetitions=3
 
 #include <malloc.h>
 #include <simdjson.h>
