@@ -36,7 +36,7 @@ def test_Catalog_InsertFindLenIndexAndIn(accuracy):
     with pytest.raises(IndexError):
         c[-4]
     with pytest.raises(TypeError):
-        c.insert(3.5)
+        c.insert(3.5)  # type: ignore[arg-type]
 
 
 def test_Catalog_AnswersFollowTheAccuracy(accuracy):
@@ -59,7 +59,8 @@ def test_Catalog_AgreesWithTheScanOnMixedNearDuplicates(accuracy):
     accuracy(1e-6)
     rng = random.Random(15)
     base = one_of_each_kind()
-    c, held = k.kvMaterialCatalog(), []
+    c = k.kvMaterialCatalog()
+    held: "list[k.kvMaterial]" = []
     for _ in range(300):
         m = rng.choice(base)
         if isinstance(m, k.kvMaterialElastic):
