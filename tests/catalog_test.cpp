@@ -320,8 +320,8 @@ TEST(MaterialCatalog, AnswersAsTheScanAroundCellBorders) {
   }
 }
 
-// A candidate with every term of a general spring beside a border probes too many cells and
-// is compared with every held material instead.
+// A candidate with every term of a general spring beside a border: each key value may lie in
+// either cell, and the later values, which no key holds, are only compared.
 TEST(MaterialCatalog, AnswersAsTheScanWhenEveryValueLiesOnABorder) {
   const ScopedAccuracy scoped(1e-6);
   double terms[kvMaterialGeneralSpring::kTermCount];
