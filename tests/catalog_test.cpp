@@ -298,9 +298,12 @@ TEST(MaterialCatalog, AnswersAsTheScanAroundCellBorders) {
   for (double accuracy : {1e-6, 0.1, 1.0, 3.0, 1e-300, 4.9e-324, 1e250}) {
     const ScopedAccuracy scoped(accuracy);
     std::vector<double> bases = {0.0, -0.0, 1.0, 1e-3, 123456.0, 1e12, -1e300};
-    for (long k : {-2L, -1L, 0L, 1L, 2L, 4096L, 1000003L}) {
+    // Up to 2 accuracies from a border, and for quotients up to 2^32, a candidate's cell is
+    // taken from its value alone; both limits are crossed here.
+    for (long k : {-2L, -1L, 0L, 1L, 2L, 4096L, 1000003L, 4294967295L, -4294967295L, 8589934592L}) {
       bases.push_back(static_cast<double>(k) * accuracy);
-      bases.push_back(Border(k, accuracy));
+      for (double off : {0.0, 2 * accuracy, -2 * accuracy})
+        bases.push_back(Border(k, accuracy) + off);
     }
     const double inside = std::nextafter(accuracy, 0.0);
     const double beyond = std::nextafter(accuracy, kInf);
@@ -320,8 +323,8 @@ TEST(MaterialCatalog, AnswersAsTheScanAroundCellBorders) {
   }
 }
 
-// A candidate with every term of a general spring beside a border probes too many cells and
-// is compared with every held material instead.
+// A candidate with every term of a general spring beside a border: each key value may lie in
+// either cell, and the later values, which no key holds, are only compared.
 TEST(MaterialCatalog, AnswersAsTheScanWhenEveryValueLiesOnABorder) {
   const ScopedAccuracy scoped(1e-6);
   double terms[kvMaterialGeneralSpring::kTermCount];

@@ -25,9 +25,9 @@ namespace Materials {
 // Held objects of a host's own classes (derived from a kind or from kvMaterial) may define
 // operator== as they like, so every call compares the candidate with each of them: O(number
 // of held host objects). The worst case, O(Size()) comparisons, is reached by many held
-// materials of one kind whose compared values all lie within 4096 accuracies of one another
-// while differing by more than the accuracy, and by a candidate with more than eight values
-// within the accuracy of a border of the index's cells (docs/catalog.md).
+// materials of one kind whose first eight compared values all lie within 4096 accuracies of
+// one another while they are not equal: their leading values differ by more than the accuracy,
+// or later values differ (docs/catalog.md).
 //
 // A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
 // needs exclusive access; Find, Size, At and iteration may run concurrently with one another

@@ -23,15 +23,15 @@
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
 
-// How the index works. Every value a kind compares within the accuracy for every pair of its
-// objects (its key values) is put into a cell of width W = kCellsPerWidth * acc, and a held
-// material of a kind is filed under the hash of its kind and its cells. A held material h that
-// is equal to a candidate x has each key value within the accuracy of x's: fl(h - x) < acc
-// implies h - x < acc exactly (rounding is monotone and acc is a double), so h lies between
-// fl(x - acc) and fl(x + acc), and since the cell of a value is a monotone function of it,
-// h's cell lies between the cells of those two bounds. A value whose bounds fall into two
-// cells makes the candidate probe both, so rounding cannot hide a held material. Every
-// material filed under a probed hash is compared with operator==, which alone decides.
+// How the index works. The first kKeyValues of the values a kind compares within the accuracy
+// for every pair of its objects (its key values) are each put into a cell of width W =
+// kCellsPerWidth * acc, and a held material of a kind is filed under the hash of its kind and its
+// cells. A held material h that is equal to a candidate x has each key value within the accuracy of
+// x's: fl(h - x) < acc implies h - x < acc exactly (rounding is monotone and acc is a double), so h
+// lies between fl(x - acc) and fl(x + acc), and since the cell of a value is a monotone function of
+// it, h's cell lies between the cells of those two bounds. A value whose bounds fall into two cells
+// makes the candidate probe both, so rounding cannot hide a held material. Every material filed
+// under a probed hash is compared with operator==, which alone decides.
 
 namespace Nelvar {
 namespace Kivo {
@@ -48,11 +48,10 @@ constexpr double kCellsPerWidth = 4096.0;
 // An offset of the cells, so that zero and small integers lie well inside one: the borders
 // between cells lie at (k - 0.3819660112501051) widths for integers k.
 constexpr double kCellOffset = 0.8819660112501051;
-// At most 2^kMaxSplits probes; a candidate with more values near a border is compared with
-// every held material instead.
-constexpr unsigned kMaxSplits = 8;
-// The most key values a kind has: the general spring's 3 integers and 78 terms.
-constexpr unsigned kMaxKeyValues = 3 + kvMaterialGeneralSpring::kTermCount;
+// The number of key values: the first ones of a kind's equality list, all of them when it is
+// shorter. Each costs a cell; with fewer, the spring and mass matrices whose leading terms are
+// zero would share keys. A candidate probes at most 2^kKeyValues keys.
+constexpr unsigned kKeyValues = 8;
 
 constexpr std::uint32_t kEnd = 0xFFFFFFFFu;  // ends a chain, marks a free slot
 constexpr std::size_t kMaxHeld = kEnd - 1;
@@ -70,13 +69,12 @@ constexpr std::uint64_t Mix(std::uint64_t x) {
 
 // One odd multiplier per position of a key value, and one per kind after them.
 struct Multipliers {
-  std::uint64_t of[kMaxKeyValues + 16];
+  std::uint64_t of[kKeyValues + 16];
 };
 
 constexpr Multipliers MakeMultipliers() {
   Multipliers m{};
-  for (unsigned i = 0; i < kMaxKeyValues + 16; ++i)
-    m.of[i] = Mix(0x9E3779B97F4A7C15u * (i + 1)) | 1;
+  for (unsigned i = 0; i < kKeyValues + 16; ++i) m.of[i] = Mix(0x9E3779B97F4A7C15u * (i + 1)) | 1;
   return m;
 }
 
@@ -86,7 +84,7 @@ constexpr Multipliers kMultipliers = MakeMultipliers();
 // the kind's multiplier, so that the key of a value moved into the next cell follows by one
 // addition. The table is indexed by the mixed key.
 std::uint64_t KindKey(unsigned kind) {
-  return kMultipliers.of[kMaxKeyValues + kind];
+  return kMultipliers.of[kKeyValues + kind];
 }
 
 constexpr double kTwo50 = 1125899906842624.0;
@@ -115,8 +113,10 @@ class Cells {
     return accuracy > 0.0 && accuracy <= DBL_MAX / kCellsPerWidth;
   }
 
+  // The quotient before rounding.
+  double Quotient(double x) const { return x * m_scale + kCellOffset; }
   double Of(double x) const {
-    const double q = x * m_scale + kCellOffset;
+    const double q = Quotient(x);
     return std::fabs(q) < kTwo50 ? (q + kRound) - kRound : q;
   }
   // The cells of the lowest and the highest value that can be equal to x.
@@ -130,66 +130,77 @@ class Cells {
   double m_scale;
 };
 
+// The short way to a candidate's cell. When x's quotient q lies below 2^32 in magnitude and
+// within 0.5 - 2^-11 of its nearest integer c, every h with |h - x| < acc has Of(h) == c, so
+// the neighbourhood touches c alone and the two bounds need not be computed: the quotients of
+// h and x differ by less than acc / width <= (1 + 2^-51) / 4096 = 2^-12 (1 + 2^-51), plus
+// the rounding of the four operations that compute them, below 4 * 2^-53 * (2^32 + 3) <
+// 2^-18; and 0.5 - 2^-11 + 2^-12 + 2^-18 < 0.5. Every other value takes the long way, the
+// two bounds.
+constexpr double kShortLimit = 4294967296.0;  // 2^32
+constexpr double kShortMargin = 0.5 - 1.0 / 2048.0;
+
 // ---- the keys of a material --------------------------------------------------------
 
 // The key values of a material are the values its kind compares within the accuracy for
-// every pair of its objects, taken from the kind's equality list (Visit below). A material
-// with a NaN or an infinity among them is equal to nothing and has no key.
+// every pair of its objects, taken from the kind's equality list (Visit below), at most
+// kKeyValues. A material with a NaN or an infinity among them is equal to nothing and has
+// no key.
 
-// The key of a held material: its cells.
-class HeldKey {
+// Copies the key values of a material, in list order.
+class KeyValues {
  public:
-  HeldKey(const Cells& cells, unsigned kind) : m_cells(cells), m_key(KindKey(kind)) {}
+  explicit KeyValues(double* out) : m_out(out) {}
 
   void operator()(const char* /*name*/, double v) {
-    if (!std::isfinite(v)) {
-      m_finite = false;
-    } else if (m_position < kMaxKeyValues) {  // a longer list keys its beginning
-      m_key += Bits(m_cells.Of(v)) * kMultipliers.of[m_position++];
-    }
+    if (m_count < kKeyValues) m_out[m_count++] = v;
   }
   void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
 
-  bool Finite() const { return m_finite; }
-  std::uint64_t Hash() const { return Mix(m_key); }
+  unsigned Count() const { return m_count; }
 
  private:
-  const Cells& m_cells;
-  std::uint64_t m_key;
-  unsigned m_position = 0;
-  bool m_finite = true;
+  double* m_out;
+  unsigned m_count = 0;
 };
+
+// The hash of the key of a held material with these key values; false when one is not finite.
+bool HeldHash(const double* values, unsigned count, const Cells& cells, unsigned kind,
+              std::uint64_t& hash) {
+  std::uint64_t key = KindKey(kind);
+  for (unsigned i = 0; i < count; ++i) {
+    if (!std::isfinite(values[i])) return false;
+    key += Bits(cells.Of(values[i])) * kMultipliers.of[i];
+  }
+  hash = Mix(key);
+  return true;
+}
 
 // The keys a candidate probes: the key of the lowest cells its values' neighbourhoods touch
 // and, for each value whose neighbourhood touches the next cell too, the change of the key
 // that moves it there.
 class CandidateKeys {
  public:
-  CandidateKeys(const Cells& cells, unsigned kind)
-      : m_cells(cells), m_base(KindKey(kind)), m_deltas() {}
-
-  void operator()(const char* /*name*/, double v) {
-    if (!std::isfinite(v)) {
-      m_finite = false;
-    } else if (m_position < kMaxKeyValues) {
-      const double low = m_cells.Lowest(v);
-      const double high = m_cells.Highest(v);
-      m_base += Bits(low) * kMultipliers.of[m_position];
-      if (high != low) {
-        // Two neighbouring integer cells, or more cells than allowed.
-        if (!(high - low == 1.0 && std::fabs(high) <= kTwo50) || m_splits == kMaxSplits) {
-          m_tooMany = true;
-        } else {
-          m_deltas[m_splits++] = (Bits(high) - Bits(low)) * kMultipliers.of[m_position];
-        }
+  CandidateKeys(const double* values, unsigned count, const Cells& cells, unsigned kind)
+      : m_deltas() {
+    std::uint64_t key = KindKey(kind);
+    for (unsigned i = 0; i < count; ++i) {
+      const double q = cells.Quotient(values[i]);
+      const double c = (q + kRound) - kRound;
+      if (__builtin_expect(std::fabs(q) < kShortLimit && std::fabs(q - c) < kShortMargin, 1)) {
+        key += Bits(c) * kMultipliers.of[i];
+      } else if (std::isfinite(values[i])) {
+        key += LongWay(values[i], i, cells);
+      } else {
+        m_finite = false;
+        break;
       }
-      ++m_position;
     }
+    m_base = key;
   }
-  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
 
   bool Finite() const { return m_finite; }
-  // More than 2^kMaxSplits keys, or a value whose neighbourhood spans three cells.
+  // A value whose neighbourhood spans more than two cells.
   bool TooMany() const { return m_tooMany; }
   unsigned Count() const { return 1u << m_splits; }
   // Key number `subset` of Count(): the values near a border whose bits are set move.
@@ -202,11 +213,25 @@ class CandidateKeys {
   }
 
  private:
-  const Cells& m_cells;
-  std::uint64_t m_base;
-  std::uint64_t m_deltas[kMaxSplits];
+  // The term of the lowest cell of finite value v at position i of the key; notes a second
+  // cell.
+  [[gnu::noinline]] std::uint64_t LongWay(double v, unsigned i, const Cells& cells) {
+    const double low = cells.Lowest(v);
+    const double high = cells.Highest(v);
+    if (high != low) {
+      // Beyond two neighbouring integer cells the key changes in ways not followed here.
+      if (!(high - low == 1.0 && std::fabs(high) <= kTwo50)) {
+        m_tooMany = true;
+      } else {
+        m_deltas[m_splits++] = (Bits(high) - Bits(low)) * kMultipliers.of[i];
+      }
+    }
+    return Bits(low) * kMultipliers.of[i];
+  }
+
+  std::uint64_t m_base = 0;
+  std::uint64_t m_deltas[kKeyValues];
   unsigned m_splits = 0;
-  unsigned m_position = 0;
   bool m_finite = true;
   bool m_tooMany = false;
 };
@@ -230,16 +255,19 @@ void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
 
 struct Kind {
   const std::type_info* type;
-  // The keys of a material of this kind or of a class derived from it.
-  void (*held)(const kvMaterial&, HeldKey&);
-  void (*candidate)(const kvMaterial&, CandidateKeys&);
+  // Copies the key values of a material of this kind or of a class derived from it to out
+  // (room for kKeyValues) and returns their count.
+  unsigned (*keyValues)(const kvMaterial&, double* out);
   // The material as this kind when its class is a host class derived from it, else null.
   const kvMaterial* (*asDerived)(const kvMaterial&);
+  std::size_t size;  // of an object of this kind
 };
 
-template <class K, class Keys>
-void VisitAs(const kvMaterial& m, Keys& keys) {
+template <class K>
+unsigned KeyValuesOf(const kvMaterial& m, double* out) {
+  KeyValues keys(out);
   Visit(static_cast<const K&>(m), keys);
+  return keys.Count();
 }
 
 template <class K>
@@ -249,7 +277,7 @@ const kvMaterial* DerivedAs(const kvMaterial& m) {
 
 template <class K>
 constexpr Kind KindOf() {
-  return {&typeid(K), VisitAs<K, HeldKey>, VisitAs<K, CandidateKeys>, DerivedAs<K>};
+  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, sizeof(K)};
 }
 
 const Kind kKinds[] = {
@@ -345,6 +373,12 @@ class Table {
   std::size_t m_used = 0;
 };
 
+// Asks for the cache lines of the size bytes at p at once, so that their misses overlap.
+void Prefetch(const void* p, std::size_t size) {
+  const char* bytes = static_cast<const char*>(p);
+  for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 // Grows v geometrically, so that a push_back cannot throw.
 template <class V>
 void RoomForOneMore(V& v) {
@@ -364,26 +398,30 @@ struct kvMaterialCatalog::State {
   Table table;
   // The accuracy the table was built for; NaN when it is out of date.
   double builtFor = std::numeric_limits<double>::quiet_NaN();
+  // The cells of builtFor.
+  Cells cells{1.0};
   // Guards the table when concurrent calls of Find rebuild it.
   std::mutex lock;
 
-  // Files held material i, of library kind `kind`, for the accuracy of cells.
-  void File(std::uint32_t i, unsigned kind, const Cells& cells) {
-    HeldKey key(cells, kind);
-    kKinds[kind].held(*held[i], key);
-    if (key.Finite()) table.Add(key.Hash(), i, held[i].get(), next);
+  // Files held material i, of library kind `kind`, in the cells of the table.
+  void File(std::uint32_t i, unsigned kind) {
+    double values[kKeyValues];
+    const unsigned count = kKinds[kind].keyValues(*held[i], values);
+    std::uint64_t hash;
+    if (HeldHash(values, count, cells, kind, hash)) table.Add(hash, i, held[i].get(), next);
   }
 
-  void Rebuild(const Cells& cells) {
+  void Rebuild(double accuracy) {
     builtFor = std::numeric_limits<double>::quiet_NaN();  // until it is complete
+    cells = Cells(accuracy);
     table.Clear();
     table.Reserve(held.size());
     for (std::size_t i = 0; i < held.size(); ++i) {
       next[i] = kEnd;
       const unsigned kind = KindIndex(*held[i]);
-      if (kind < kKindCount) File(static_cast<std::uint32_t>(i), kind, cells);
+      if (kind < kKindCount) File(static_cast<std::uint32_t>(i), kind);
     }
-    builtFor = cells.Accuracy();
+    builtFor = accuracy;
   }
 
   // The earliest held material equal to m, comparing with every one.
@@ -396,10 +434,12 @@ struct kvMaterialCatalog::State {
 
   // The earliest held material of the chains under the candidate's keys that is equal to m and
   // comes before `before`.
-  std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t before) const {
+  std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t size,
+                    std::size_t before) const {
     for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
       const Table::Slot* slot = table.Find(keys.Hash(subset));
       if (slot == nullptr || slot->head >= before) continue;
+      Prefetch(slot->first, size);
       if (*slot->first == m) {
         before = slot->head;
         continue;
@@ -414,23 +454,33 @@ struct kvMaterialCatalog::State {
     return before;
   }
 
+  // Lowers found to the earliest held material of kind k equal to m that the index finds, as
+  // its objects compare m: by the values of `as`, m as a k. False when m has too many keys.
+  bool Indexed(unsigned k, const kvMaterial& as, const kvMaterial& m, std::size_t& found) const {
+    Prefetch(&as, kKinds[k].size);
+    double values[kKeyValues];
+    const unsigned count = kKinds[k].keyValues(as, values);
+    const CandidateKeys keys(values, count, cells, k);
+    if (!keys.Finite()) return true;
+    if (keys.TooMany()) return false;
+    found = Probe(keys, m, kKinds[k].size, found);
+    return true;
+  }
+
   // Find, under the accuracy read at the call, the table being up to date when cells are
   // usable.
   std::size_t Find(const kvMaterial& m, double accuracy) const {
     std::size_t found = kNone;
     if (Cells::Usable(accuracy)) {
-      const Cells cells(accuracy);
       const unsigned own = KindIndex(m);
-      for (unsigned k = 0; k < kKindCount; ++k) {
-        // A held object of kind k compares m by k's values when m is of kind k or of a host
-        // class derived from it.
-        const kvMaterial* as = own == k ? &m : own == kKindCount ? kKinds[k].asDerived(m) : nullptr;
-        if (as == nullptr) continue;
-        CandidateKeys keys(cells, k);
-        kKinds[k].candidate(*as, keys);
-        if (!keys.Finite()) continue;
-        if (keys.TooMany()) return Scan(m);
-        found = Probe(keys, m, found);
+      if (own < kKindCount) {
+        if (!Indexed(own, m, m, found)) return Scan(m);
+      } else {
+        // A held object of kind k compares a host class derived from k by k's values.
+        for (unsigned k = 0; k < kKindCount; ++k) {
+          const kvMaterial* as = kKinds[k].asDerived(m);
+          if (as != nullptr && !Indexed(k, *as, m, found)) return Scan(m);
+        }
       }
     } else if (accuracy > 0.0) {
       return Scan(m);  // too large for cells: every finite value is in one
@@ -445,7 +495,7 @@ struct kvMaterialCatalog::State {
 
   // Brings the table up to date for this accuracy, where cells are usable.
   void Prepare(double accuracy) {
-    if (Cells::Usable(accuracy) && !(builtFor == accuracy)) Rebuild(Cells(accuracy));
+    if (Cells::Usable(accuracy) && !(builtFor == accuracy)) Rebuild(accuracy);
   }
 };
 
@@ -490,7 +540,7 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   if (kind == kKindCount) {
     s.hosts.push_back(i);
   } else if (Cells::Usable(accuracy)) {
-    s.File(i, kind, Cells(accuracy));
+    s.File(i, kind);
   } else {
     s.builtFor = std::numeric_limits<double>::quiet_NaN();
   }
