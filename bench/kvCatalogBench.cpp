@@ -5,60 +5,20 @@
 // catalog holds per held material, beside the bytes of the held clones alone.
 //   build/bench/bench/kvMaterialsCatalogBench
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "kvHeapCount.h"
 #include "materials/kvMaterials.h"
-
-// The heap bytes in use, as malloc counts them (usable size of every live block), so that the
-// catalog's own memory can be told from its clones'.
-namespace {
-long long g_liveBytes = 0;
-
-void* Allocate(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  g_liveBytes += static_cast<long long>(malloc_usable_size(p));
-  return p;
-}
-
-void Release(void* p) noexcept {
-  if (p == nullptr) return;
-  g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
 
 namespace {
 
@@ -214,11 +174,11 @@ void DedupCatalog(benchmark::State& state, std::size_t n) {
   std::size_t held = 0;
   long long catalogBytes = 0;
   for (auto _ : state) {
-    const long long before = g_liveBytes;
+    const long long before = static_cast<long long>(kvbench::HeldBytes());
     auto catalog = std::make_unique<kvMaterialCatalog>();
     for (const kvMaterial* m : model.materials) catalog->Insert(*m);
     held = catalog->Size();
-    catalogBytes = g_liveBytes - before;
+    catalogBytes = static_cast<long long>(kvbench::HeldBytes()) - before;
     state.PauseTiming();
     catalog.reset();
     state.ResumeTiming();
@@ -230,9 +190,10 @@ void DedupCatalog(benchmark::State& state, std::size_t n) {
     for (const kvMaterial* m : model.materials) catalog.Insert(*m);
     std::vector<kvMaterial*> clones;
     clones.reserve(held);
-    const long long start = g_liveBytes;
+    const long long start = static_cast<long long>(kvbench::HeldBytes());
     for (const kvMaterial& m : catalog) clones.push_back(m.Clone());
-    state.counters["clone_bytes_per_held"] = static_cast<double>(g_liveBytes - start) / held;
+    state.counters["clone_bytes_per_held"] =
+        static_cast<double>(static_cast<long long>(kvbench::HeldBytes()) - start) / held;
     for (kvMaterial* c : clones) delete c;
   }
   state.counters["held"] = static_cast<double>(held);

@@ -10,83 +10,29 @@
 //   RecordRead/<n>/lib        kvMaterialRecord::ReadDocument of the document
 //   RecordRead/<n>/dom        simdjson's DOM parse of the same document (the fastest JSON
 //                             parser Debian packages), its padded copy made before the run
-// RecordRead/<n>/lib also reports, from a counting global operator new: doc_bytes, the
-// document's size; materials_bytes, what the materials read hold when the read returns; and
-// peak_bytes, the most held at once during the read, above what was held before it.
+// RecordRead/<n>/lib also reports, from the counting global operator new (kvHeapCount.h):
+// doc_bytes, the document's size; materials_bytes, what the materials read hold when the read
+// returns; and peak_bytes, the most held at once during the read, above what was held before it.
 // peak_ratio = (peak_bytes - materials_bytes) / doc_bytes, whose target is at most 2.
 // Run it directly:
 //   build/bench/bench/kvMaterialsRecordsBench --benchmark_repetitions=3
 
-#include <malloc.h>
 #include <simdjson.h>
 
-#include <atomic>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "kvHeapCount.h"
 #include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterials.h"
-
-// Counting global allocation: the bytes held now and the most held at once since the last
-// reset. The library and simdjson allocate through these too.
-namespace {
-std::atomic<std::size_t> g_held{0};
-std::atomic<std::size_t> g_peak{0};
-
-// Out of line, so that no caller sees malloc and free paired with new and delete.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) return nullptr;
-  const std::size_t held = g_held += malloc_usable_size(p);
-  std::size_t peak = g_peak.load();
-  while (held > peak && !g_peak.compare_exchange_weak(peak, held)) {
-  }
-  return p;
-}
-
-[[gnu::noinline]] void Release(void* p) {
-  if (p == nullptr) return;
-  g_held -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = Allocate(size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
 
 namespace {
 
@@ -246,11 +192,11 @@ void RecordReadLib(benchmark::State& state, std::size_t count) {
   double peak = 0;
   double materials = 0;
   for (auto _ : state) {
-    const std::size_t before = g_held.load();
-    g_peak = before;
+    const std::size_t before = kvbench::HeldBytes();
+    kvbench::ResetPeak();
     std::vector<std::unique_ptr<kvMaterial>> read = kvMaterialRecord::ReadDocument(c.document);
-    peak = static_cast<double>(g_peak.load() - before);
-    materials = static_cast<double>(g_held.load() - before);
+    peak = static_cast<double>(kvbench::PeakBytes() - before);
+    materials = static_cast<double>(kvbench::HeldBytes() - before);
     benchmark::DoNotOptimize(read.data());
     state.PauseTiming();
     read.clear();
