@@ -168,8 +168,10 @@ TEST(MaterialRecord, BadDocumentsRaiseTheOneErrorNamingWhere) {
       {"unterminated", Document(kElastic).substr(0, 80), "materials[0]", "unterminated record"},
       {"unknown kind", Document(Elastic("kvMaterialElastic", "kvMaterialPlastic")),
        "materials[0].kind", "unknown kind \"kvMaterialPlastic\""},
-      {"kind not first", Document("{\"density\":1.0}"), "materials[0].density",
-       "expected the field \"kind\" first"},
+      {"no kind", Document("{\"density\":1.0}"), "materials[0]", "missing field \"kind\""},
+      {"duplicate kind",
+       Document(Elastic("\"density\"", "\"kind\":\"kvMaterialMass\",\"density\"")),
+       "materials[0].kind", "duplicate field"},
       {"missing field", Document(Elastic(",\"poisson\":0.3", "")), "materials[0]",
        "missing field \"poisson\""},
       {"duplicate field", Document(Elastic("\"young\":210.0", "\"young\":210.0,\"young\":1.0")),
@@ -214,7 +216,11 @@ TEST(MaterialRecord, BadDocumentsRaiseTheOneErrorNamingWhere) {
       {"other format", Document(kElastic).replace(11, 11, "kvMaterialz"), "format",
        "not a document of the format \"kvMaterials\""},
       {"no materials", "{\"format\":\"kvMaterials\",\"version\":\"1.0\"}", "",
-       "expected the member \"materials\""},
+       "missing member \"materials\""},
+      {"duplicate member", Document(kElastic).replace(1, 0, "\"version\":\"1.0\","), "version",
+       "duplicate member"},
+      {"unknown member", Document(kElastic).replace(1, 0, "\"units\":\"SI\","), "units",
+       "unknown member \"units\""},
       {"empty text", "", "", "unexpected end of the text"},
   };
   for (const BadInput& c : cases) {
@@ -240,6 +246,28 @@ TEST(MaterialRecord, ErrorOffsetPointsAtTheValue) {
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(text.compare(error->Offset(), 4, "true"), 0) << e.what();
     EXPECT_EQ(std::string(e.what()).rfind("materials[1].iyld, byte ", 0), 0u) << e.what();
+  }
+}
+
+// JSON members have no order: a file re-saved by a tool that sorts its keys reads the same.
+TEST(MaterialRecord, MembersAreReadInAnyOrder) {
+  const std::string sorted =
+      "{\"alpha\":0.5,\"damp\":0.05,\"density\":7.85,\"iyld\":1,\"kind\":\"kvMaterialElastic\","
+      "\"poisson\":0.3,\"yield\":0.355,\"young\":210.0}";
+  const std::unique_ptr<kvMaterial> expected = kvMaterialRecord::Read(kElastic);
+  ExpectIdentical(*expected, *kvMaterialRecord::Read(sorted));
+  const Materials read =
+      kvMaterialRecord::ReadDocument("{\"materials\":[" + sorted + "," + kElastic +
+                                     "],\"version\":\"1.0\",\"format\":\"kvMaterials\"}");
+  ASSERT_EQ(read.size(), 2u);
+  for (const auto& m : read) ExpectIdentical(*expected, *m);
+  // A member before "kind" is still checked, and named where it is.
+  try {
+    kvMaterialRecord::Read("{\"young\":true," + kElastic.substr(1));
+    ADD_FAILURE() << "no error";
+  } catch (const kvMaterialRecordError& e) {
+    EXPECT_EQ(e.Path(), "young") << e.what();
+    EXPECT_EQ(e.Offset(), 9u) << e.what();
   }
 }
 

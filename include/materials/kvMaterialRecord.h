@@ -20,8 +20,8 @@ namespace Materials {
 // == to it exactly when the one written is == to its own clone (the accuracy above 0, no
 // compared value NaN or infinite).
 //
-// A record is one object: "kind", the class name, first, then every value the object
-// stores under the name of its accessor, for example
+// A record is one object: "kind", the class name, then every value the object stores under
+// the name of its accessor, for example
 //   {"kind":"kvMaterialElastic","density":7.85,"damp":0.05,"alpha":0.5,"young":210.0,
 //    "poisson":0.3,"iyld":1,"yield":0.355}
 // - doubles in the shortest form that reads back to the same bits, always with a "." or an
@@ -36,9 +36,10 @@ namespace Materials {
 //   pairs; the isotropic shear kind stores its inputs and "secondOrder" (true or false) and
 //   derives its attribute records again on reading, as its copy constructor does.
 //
-// A document is an object of three members, in this order:
-//   {"format":"kvMaterials","version":"1.0","materials":[<record>,<record>,...]}
-// A reader reads every version of its major version (1) and refuses a newer one.
+// A document is an object of three members:
+//   {"format":"kvMaterials","version":"1.0","materials":[record, record, ...]}
+// A reader reads every version of its major version (1) and refuses a newer one. The writer
+// writes members in the orders shown; a reader takes them in any order, each once.
 //
 // Errors: any text that is not a record (or document) of this form raises
 // kvMaterialRecordError naming the field path and the byte offset: malformed JSON, bytes

@@ -54,8 +54,12 @@ def test_a_record_is_json_naming_the_kind_and_every_value():
 
 def test_json_round_trip_through_python_keeps_the_material():
     for m in edge_materials():
-        text = json.dumps(json.loads(m.to_record()))
-        assert same(m, kvmaterials.from_record(text))
+        for sort_keys in (False, True):
+            text = json.dumps(json.loads(m.to_record()), sort_keys=sort_keys)
+            assert same(m, kvmaterials.from_record(text))
+    materials = edge_materials()
+    document = json.dumps(json.loads(kvmaterials.to_document(materials)), sort_keys=True)
+    assert all(same(a, b) for a, b in zip(materials, kvmaterials.from_document(document)))
 
 
 def test_documents_keep_order():

@@ -801,15 +801,13 @@ bool StartBuilder(AnyBuilder& builder, std::string_view kind, KindList<K...>) {
   return ((kind == Fields<K>::kKind ? (builder.emplace<Builder<K>>(), true) : false) || ...);
 }
 
-// The first member, "kind", starts the builder of its kind.
-void StartKind(Reader& r, od::field& field, AnyBuilder& builder) {
-  std::string_view key = "kind";
-  if (!field.key().unsafe_is_equal(key)) {
-    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
-  }
-  const Step step(r.Where(), key);
-  od::value value = field.value();
-  if (key != "kind") r.Fail(r.OffsetOf(value), "expected the field \"kind\" first");
+// The member "kind", wherever it stands, starts the builder of its kind.
+void StartKind(Reader& r, od::object& object, std::size_t offset, AnyBuilder& builder) {
+  od::value value;
+  const simdjson::error_code found = object.find_field_unordered("kind").get(value);
+  if (found == simdjson::NO_SUCH_FIELD) r.Fail(offset, "missing field \"kind\"");
+  if (found) r.FailAt(r.Here(), found);
+  const Step step(r.Where(), "kind");
   std::string_view kind;
   if (const simdjson::error_code e = value.get_string().get(kind)) {
     r.Fail(value, e, "a kind name (a string)");
@@ -819,7 +817,7 @@ void StartKind(Reader& r, od::field& field, AnyBuilder& builder) {
   }
 }
 
-// One record: "kind" first, then the kind's members in any order.
+// One record: its members in any order, "kind" among them, each once.
 std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
   const std::size_t offset = r.OffsetOf(v);
   od::object object;
@@ -827,11 +825,17 @@ std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
     r.Fail(v, e, "a record (an object)");
   }
   AnyBuilder builder;
+  StartKind(r, object, offset, builder);
+  if (const simdjson::error_code e = object.reset().error()) r.FailAt(r.Here(), e);
+  bool kindRead = false;
   for (auto item : object) {
     od::field field;
     if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
-    if (builder.index() == 0) {
-      StartKind(r, field, builder);
+    if (field.key().unsafe_is_equal("kind")) {
+      const Step step(r.Where(), "kind");
+      od::value value = field.value();
+      if (kindRead) r.Fail(r.OffsetOf(value), "duplicate field");
+      kindRead = true;
       continue;
     }
     std::visit(
@@ -842,7 +846,6 @@ std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
         },
         builder);
   }
-  if (builder.index() == 0) r.Fail(offset, "missing field \"kind\"");
   return std::visit(
       [&](auto& b) -> std::unique_ptr<kvMaterial> {
         if constexpr (std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
@@ -859,13 +862,16 @@ std::unique_ptr<kvMaterial> ReadRecord(dom::element e) {
   dom::object object;
   if (e.get_object().get(object)) return nullptr;
   AnyBuilder builder;
+  std::string_view kind;
+  if (object.at_key("kind").get_string().get(kind) ||
+      !StartBuilder(builder, kind, LibraryKinds())) {
+    return nullptr;
+  }
+  bool kindRead = false;
   for (dom::key_value_pair member : object) {
-    if (builder.index() == 0) {
-      std::string_view kind;
-      if (member.key != "kind" || member.value.get_string().get(kind) ||
-          !StartBuilder(builder, kind, LibraryKinds())) {
-        return nullptr;
-      }
+    if (member.key == "kind") {
+      if (kindRead) return nullptr;
+      kindRead = true;
       continue;
     }
     const bool read = std::visit(
@@ -913,13 +919,12 @@ class Scanner {
     ++m_p;
   }
 
-  // A member's name and its ':', after a ',' unless it is the first.
-  void ExpectMember(std::string_view name, bool first) {
-    bool found = first || Next(',');
-    if (found && !first) ++m_p;
-    found = found && Next('"') && String() == name;
-    if (!found) Fail("expected the member \"" + std::string(name) + "\"");
+  // A member's name and its ':'.
+  std::string_view MemberName() {
+    if (!Next('"')) Fail("expected a member name");
+    const std::string_view name = String();
     Expect(':');
+    return name;
   }
 
   // The contents of a string, as written: the document's own strings need no escapes.
@@ -1047,52 +1052,64 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
   Reader reader;
   Scanner scan(reader, text, size);
   Path& where = reader.Where();
+  // The three members in any order, each once. A writer puts the version before the
+  // materials, so that a newer version is refused before its records are read.
   scan.Expect('{');
-  scan.ExpectMember("format", true);
-  {
-    const Step step(where, "format");
-    const std::size_t offset = scan.Offset();
-    if (!scan.Next('"') || scan.String() != kFormatName) {
-      reader.Fail(offset, std::string("not a document of the format \"") + kFormatName + "\"");
-    }
-  }
-  scan.ExpectMember("version", false);
-  {
-    const Step step(where, "version");
-    const std::size_t offset = scan.Offset();
-    int major = 0;
-    int minor = 0;
-    if (!scan.Next('"') || !ParseVersion(scan.String(), major, minor)) {
-      reader.Fail(offset, "expected a version \"major.minor\"");
-    }
-    if (major > kVersionMajor) {
-      reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
-                              " is newer than this library reads (" +
-                              std::to_string(kVersionMajor) + ".x)");
-    }
-    if (major < kVersionMajor) {
-      reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
-                              " is not a version of this format");
-    }
-  }
-  scan.ExpectMember("materials", false);
+  const std::size_t start = scan.Offset();
+  bool format = false;
+  bool version = false;
+  bool haveMaterials = false;
   std::vector<std::unique_ptr<kvMaterial>> materials;
-  {
-    const Step step(where, "materials");
-    scan.Expect('[');
-    if (scan.Next(']')) {
-      scan.Expect(']');
+  for (bool first = true; first || scan.Next(','); first = false) {
+    if (!first) scan.Expect(',');
+    const std::size_t at = scan.Offset();
+    const std::string_view name = scan.MemberName();
+    const Step step(where, name);
+    bool& seen = name == "format" ? format : name == "version" ? version : haveMaterials;
+    if (name != "format" && name != "version" && name != "materials") {
+      reader.Fail(at, "unknown member \"" + std::string(name) + "\"");
+    }
+    if (seen) reader.Fail(at, "duplicate member");
+    seen = true;
+    const std::size_t offset = scan.Offset();
+    if (name == "format") {
+      if (!scan.Next('"') || scan.String() != kFormatName) {
+        reader.Fail(offset, std::string("not a document of the format \"") + kFormatName + "\"");
+      }
+    } else if (name == "version") {
+      int major = 0;
+      int minor = 0;
+      if (!scan.Next('"') || !ParseVersion(scan.String(), major, minor)) {
+        reader.Fail(offset, "expected a version \"major.minor\"");
+      }
+      if (major > kVersionMajor) {
+        reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
+                                " is newer than this library reads (" +
+                                std::to_string(kVersionMajor) + ".x)");
+      }
+      if (major < kVersionMajor) {
+        reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
+                                " is not a version of this format");
+      }
     } else {
-      for (;;) {
-        const Step item(where, materials.size());
-        materials.push_back(scan.Record());
-        if (scan.Next(']')) break;
-        scan.Expect(',');
+      scan.Expect('[');
+      if (!scan.Next(']')) {
+        for (;;) {
+          const Step item(where, materials.size());
+          materials.push_back(scan.Record());
+          if (scan.Next(']')) break;
+          scan.Expect(',');
+        }
       }
       scan.Expect(']');
     }
   }
   scan.Expect('}');
+  const char* const missing = !format          ? "format"
+                              : !version       ? "version"
+                              : !haveMaterials ? "materials"
+                                               : nullptr;
+  if (missing != nullptr) reader.Fail(start, std::string("missing member \"") + missing + "\"");
   scan.ExpectEnd("document");
   return materials;
 }
