@@ -418,11 +418,9 @@ class Reader {
   Path m_path;
 };
 
-void ReadValue(Reader& r, od::value v, double& out) {
-  const simdjson::error_code error = v.get_double().get(out);
-  if (!error) return;
-  std::string_view s;
-  if (error != simdjson::INCORRECT_TYPE || v.get_string().get(s)) r.Fail(v, error, "a number");
+// The value a string stands for where a double is asked: NaN, NaN with its sign bit set and
+// the two infinities. False for any other string.
+bool SpecialValue(std::string_view s, double& out) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   if (s == "NaN") {
@@ -434,6 +432,17 @@ void ReadValue(Reader& r, od::value v, double& out) {
   } else if (s == "-Infinity") {
     out = -kInf;
   } else {
+    return false;
+  }
+  return true;
+}
+
+void ReadValue(Reader& r, od::value v, double& out) {
+  const simdjson::error_code error = v.get_double().get(out);
+  if (!error) return;
+  std::string_view s;
+  if (error != simdjson::INCORRECT_TYPE || v.get_string().get(s)) r.Fail(v, error, "a number");
+  if (!SpecialValue(s, out)) {
     r.Fail(r.OffsetOf(v), "expected a number, or \"NaN\", \"-NaN\", \"Infinity\" or \"-Infinity\"");
   }
 }
@@ -504,21 +513,7 @@ void ReadValue(Reader& r, od::value v, std::array<double, N>& out) {
 bool ReadValue(dom::element e, double& out) {
   if (!e.get_double().get(out)) return true;
   std::string_view s;
-  if (e.get_string().get(s)) return false;
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  if (s == "NaN") {
-    out = kNaN;
-  } else if (s == "-NaN") {
-    out = -kNaN;
-  } else if (s == "Infinity") {
-    out = kInf;
-  } else if (s == "-Infinity") {
-    out = -kInf;
-  } else {
-    return false;
-  }
-  return true;
+  return !e.get_string().get(s) && SpecialValue(s, out);
 }
 
 bool ReadValue(dom::element e, long& out) {
