@@ -94,19 +94,25 @@ struct Fields<kvStandardMaterial> {
   static void Assign(K& m, double density, double damp, double alpha);
 };
 
+// A kind that compares and orders its own values (Fields<K>::Own) first, then the standard
+// values.
+template <class K>
+struct OwnThenStandard {
+  static auto Equality(const K& m) {
+    return std::tuple_cat(Fields<K>::Own(m), Fields<kvStandardMaterial>::Equality(m));
+  }
+  static auto Order(const K& m) {
+    return std::tuple_cat(Fields<K>::Own(m), Fields<kvStandardMaterial>::Order(m));
+  }
+};
+
 template <>
-struct Fields<kvMaterialElastic> {
+struct Fields<kvMaterialElastic> : OwnThenStandard<kvMaterialElastic> {
   typedef kvMaterialElastic K;
   static constexpr const char* kKind = "kvMaterialElastic";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("iyld", m.Iyld()), Named("yield", m.GetYield()));
-  }
-  static auto Equality(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Equality(m));
-  }
-  static auto Order(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Order(m));
   }
   static auto Described(const K& m) {
     return std::tuple_cat(Fields<kvStandardMaterial>::Described(m), Own(m));
@@ -252,18 +258,12 @@ struct Fields<kvMaterialAnisotropic2d2order> {
 };
 
 template <>
-struct Fields<kvMaterialIsotropicShear> {
+struct Fields<kvMaterialIsotropicShear> : OwnThenStandard<kvMaterialIsotropicShear> {
   typedef kvMaterialIsotropicShear K;
   static constexpr const char* kKind = "kvMaterialIsotropicShear";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("axialReduction", m.AxialReduction()));
-  }
-  static auto Equality(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Equality(m));
-  }
-  static auto Order(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Order(m));
   }
   static auto Described(const K& m) {
     return std::tuple_cat(Fields<kvStandardMaterial>::Described(m), Own(m));
@@ -296,17 +296,11 @@ struct Fields<kvMaterialGeneralSpring> {
 };
 
 template <>
-struct Fields<kvMaterialSpringToGround> {
+struct Fields<kvMaterialSpringToGround> : OwnThenStandard<kvMaterialSpringToGround> {
   typedef kvMaterialSpringToGround K;
   static constexpr const char* kKind = "kvMaterialSpringToGround";
   static auto Own(const K& m) {
     return std::make_tuple(Named("ndof", m.Ndof()), NamedTerms<K::kTermCount>("k", m.K()));
-  }
-  static auto Equality(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Equality(m));
-  }
-  static auto Order(const K& m) {
-    return std::tuple_cat(Own(m), Fields<kvStandardMaterial>::Order(m));
   }
   static auto Described(const K& m) { return Own(m); }
   static auto Stored(const K& m) { return Equality(m); }
