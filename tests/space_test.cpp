@@ -71,8 +71,14 @@ TEST(IsEqual_Accuracy, StrictInBothDirectionsOnEveryComponent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "accuracy " << c.accuracy << ", a.x " << c.a.x);
-    ScopedAccuracy accuracy(c.accuracy);
-    EXPECT_EQ(c.equal, isEqual(c.a, c.b));
+    {
+      ScopedAccuracy accuracy(c.accuracy);
+      EXPECT_EQ(c.equal, isEqual(c.a, c.b));
+    }
+    // With an accuracy given, the shared one takes no part, even when it would decide otherwise.
+    ScopedAccuracy other(c.equal ? 0.0 : 1e9);
+    EXPECT_EQ(c.equal, isEqual(c.a.x, c.b.x, c.accuracy) && isEqual(c.a.y, c.b.y, c.accuracy) &&
+                           isEqual(c.a.z, c.b.z, c.accuracy));
   }
 }
 

@@ -37,11 +37,15 @@ class KVSPACE_EXPORT kvSpaceBase {
 };
 
 // Equality of two numbers within the accuracy: true iff a - b < acc and b - a < acc, both
-// strictly, acc being kvSpaceBase::m_accuracy at the call. Values exactly acc apart, a NaN on
-// either side, and two infinities of the same sign (their difference is NaN) are not equal.
+// strictly, acc being the given accuracy or, without one, kvSpaceBase::m_accuracy at the
+// call. Values exactly acc apart, a NaN on either side, and two infinities of the same sign
+// (their difference is NaN) are not equal.
+inline bool isEqual(double a, double b, double accuracy) {
+  return a - b < accuracy && b - a < accuracy;
+}
+
 inline bool isEqual(double a, double b) {
-  const double acc = kvSpaceBase::Accuracy();
-  return a - b < acc && b - a < acc;
+  return isEqual(a, b, kvSpaceBase::Accuracy());
 }
 
 // A vector of three doubles. Comparisons are exact: != is true iff any component differs

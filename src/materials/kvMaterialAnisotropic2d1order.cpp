@@ -14,10 +14,6 @@ typedef kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record;
 
 typedef detail::Fields<kvMaterialAnisotropic2d1order> Fields;
 
-bool EqualValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -47,7 +43,7 @@ kvMaterialAnisotropic2d1order* kvMaterialAnisotropic2d1order::Clone() const {
 }
 
 bool kvMaterialAnisotropic2d1order::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialAnisotropic2d1order, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialAnisotropic2d1order::operator<(const kvMaterial& other) const {

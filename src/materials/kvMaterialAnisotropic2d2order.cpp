@@ -34,33 +34,10 @@ LayerList AtLeastOneLayer(const LayerList& layers) {
   return layers.empty() ? LayerList(1) : layers;
 }
 
-// The comparisons walk only the layers both lists hold: neither list is read past its end, and
-// a == b agrees with b == a.
-std::size_t CommonLayers(const LayerList& a, const LayerList& b) {
-  return std::min(a.size(), b.size());
-}
-
-bool EqualValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
-  const auto headA = Fields::Head(a), headB = Fields::Head(b);
-  // The count exactly, the axes within the accuracy.
-  if (std::get<0>(headA).value != std::get<0>(headB).value ||
-      !detail::EqualWithinAccuracy(std::get<1>(headA), std::get<1>(headB))) {
-    return false;
-  }
-  const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
-  for (std::size_t i = 0; i < layers; ++i) {
-    if (!detail::EqualWithinAccuracy(LayerFields::Equality(a.Attributes()[i]),
-                                     LayerFields::Equality(b.Attributes()[i]))) {
-      return false;
-    }
-  }
-  return detail::StandardEqual(a, b);
-}
-
 bool LessValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
   detail::FieldOrder order;
   order.By(Fields::Head(a), Fields::Head(b));
-  const std::size_t layers = CommonLayers(a.Attributes(), b.Attributes());
+  const std::size_t layers = Fields::CommonLayers(a, b);
   for (std::size_t i = 0; i < layers && order.Tied(); ++i) {
     order.By(LayerFields::Order(a.Attributes()[i]), LayerFields::Order(b.Attributes()[i]));
   }
@@ -102,7 +79,7 @@ kvMaterialAnisotropic2d2order* kvMaterialAnisotropic2d2order::Clone() const {
 }
 
 bool kvMaterialAnisotropic2d2order::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialAnisotropic2d2order, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialAnisotropic2d2order::operator<(const kvMaterial& other) const {

@@ -31,7 +31,9 @@
 // lies between fl(x - acc) and fl(x + acc), and since the cell of a value is a monotone function of
 // it, h's cell lies between the cells of those two bounds. A value whose bounds fall into two cells
 // makes the candidate probe both, so rounding cannot hide a held material. Every material filed
-// under a probed hash is compared with operator==, which alone decides.
+// under a probed hash is then compared with the candidate, and that comparison alone decides:
+// held == candidate, evaluated as the held kind's operator== evaluates it (detail::EqualValues)
+// under the accuracy read at the call, without the virtual call and the type tests.
 
 namespace Nelvar {
 namespace Kivo {
@@ -152,10 +154,11 @@ class KeyValues {
  public:
   explicit KeyValues(double* out) : m_out(out) {}
 
-  void operator()(const char* /*name*/, double v) {
-    if (m_count < kKeyValues) m_out[m_count++] = v;
+  bool operator()(const char* /*name*/, double v) {
+    m_out[m_count++] = v;
+    return m_count < kKeyValues;
   }
-  void operator()(const char* name, long v) { (*this)(name, static_cast<double>(v)); }
+  bool operator()(const char* name, long v) { return (*this)(name, static_cast<double>(v)); }
 
   unsigned Count() const { return m_count; }
 
@@ -246,57 +249,9 @@ void Visit(const K& m, Keys& keys) {
 template <class Keys>
 void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
   typedef detail::Fields<kvMaterialAnisotropic2d2order> F;
-  detail::VisitValues(F::Head(m), keys);
-  detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), keys);
-  detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), keys);
-}
-
-// ---- the kinds --------------------------------------------------------------------------
-
-struct Kind {
-  const std::type_info* type;
-  // Copies the key values of a material of this kind or of a class derived from it to out
-  // (room for kKeyValues) and returns their count.
-  unsigned (*keyValues)(const kvMaterial&, double* out);
-  // The material as this kind when its class is a host class derived from it, else null.
-  const kvMaterial* (*asDerived)(const kvMaterial&);
-  std::size_t size;  // of an object of this kind
-};
-
-template <class K>
-unsigned KeyValuesOf(const kvMaterial& m, double* out) {
-  KeyValues keys(out);
-  Visit(static_cast<const K&>(m), keys);
-  return keys.Count();
-}
-
-template <class K>
-const kvMaterial* DerivedAs(const kvMaterial& m) {
-  return detail::DerivedFromKind<K>(m);
-}
-
-template <class K>
-constexpr Kind KindOf() {
-  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, sizeof(K)};
-}
-
-const Kind kKinds[] = {
-    KindOf<kvMaterialAnisotropic2d1order>(),
-    KindOf<kvMaterialAnisotropic2d2order>(),
-    KindOf<kvMaterialElastic>(),
-    KindOf<kvMaterialGeneralSpring>(),
-    KindOf<kvMaterialIsotropicShear>(),
-    KindOf<kvMaterialMass>(),
-    KindOf<kvMaterialSpringToGround>(),
-};
-constexpr unsigned kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
-
-// The position of the material's actual class in kKinds, or kKindCount for a host class.
-unsigned KindIndex(const kvMaterial& m) {
-  const std::type_info* type = &typeid(m);
-  unsigned k = 0;
-  while (k < kKindCount && kKinds[k].type != type) ++k;
-  return k;
+  detail::VisitValues(F::Head(m), keys) &&
+      detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), keys) &&
+      detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), keys);
 }
 
 // ---- the hash table ---------------------------------------------------------------------
@@ -385,17 +340,136 @@ void RoomForOneMore(V& v) {
   if (v.size() == v.capacity()) v.reserve(v.size() < 8 ? 8 : v.size() * 2);
 }
 
+// ---- the held materials ------------------------------------------------------------
+
+// The held materials and the chains of the table over them.
+struct Index {
+  std::vector<std::unique_ptr<kvMaterial>> held;
+  // The next held material under the same hash, or kEnd.
+  std::vector<std::uint32_t> next;
+  Table table;
+};
+
+template <class K>
+[[gnu::always_inline]] inline unsigned KeyValuesIn(const K& m, double* out) {
+  KeyValues keys(out);
+  Visit(m, keys);
+  return keys.Count();
+}
+
+template <class K>
+unsigned KeyValuesOf(const kvMaterial& m, double* out) {
+  return KeyValuesIn(static_cast<const K&>(m), out);
+}
+
+// The key of a candidate whose key values all take the short way to their cells (see
+// CandidateKeys), and whether they all do. Without a branch per value.
+[[gnu::always_inline]] inline bool ShortKey(const double* values, unsigned count,
+                                            const Cells& cells, unsigned kind, std::uint64_t& key) {
+  std::uint64_t sum = KindKey(kind);
+  bool all = true;
+  for (unsigned i = 0; i < count; ++i) {
+    const double q = cells.Quotient(values[i]);
+    const double c = (q + kRound) - kRound;
+    all &= (std::fabs(q) < kShortLimit) & (std::fabs(q - c) < kShortMargin);
+    sum += Bits(c) * kMultipliers.of[i];
+  }
+  key = sum;
+  return all;
+}
+
+// Lowers before to the earliest held material under hash, before it, that is equal to m. A
+// held material of kind K is asked as its operator== asks, by detail::EqualValues; one of
+// another library kind is never equal to a K.
+template <class K>
+[[gnu::always_inline]] inline std::size_t Chain(const Index& index, std::uint64_t hash, const K& m,
+                                                std::size_t before,
+                                                const detail::GivenAccuracy& accuracy) {
+  const Table::Slot* slot = index.table.Find(hash);
+  if (slot == nullptr || slot->head >= before) return before;
+  Prefetch(slot->first, sizeof(K));
+  for (std::uint32_t i = slot->head; i != kEnd && i < before; i = index.next[i]) {
+    const kvMaterial& h = i == slot->head ? *slot->first : *index.held[i];
+    if (detail::IsExactly<K>(h) && detail::EqualValues(static_cast<const K&>(h), m, accuracy)) {
+      return i;
+    }
+  }
+  return before;
+}
+
+// Lowers found to the earliest held material the index finds equal to a candidate whose values
+// are those of `as`, a K at position `kind` of kKinds (below): the candidate itself, or a host
+// object as the held objects of kind K compare it. False when the candidate has too many keys.
+// The accuracy is the one the cells were made for.
+template <class K>
+bool ProbeAs(const Index& index, const Cells& cells, unsigned kind, const kvMaterial& as,
+             std::size_t& found) {
+  const K& m = static_cast<const K&>(as);
+  Prefetch(&m, sizeof(K));
+  double values[kKeyValues];
+  const unsigned count = KeyValuesIn(m, values);
+  const detail::GivenAccuracy accuracy{cells.Accuracy()};
+  std::uint64_t key;
+  if (__builtin_expect(ShortKey(values, count, cells, kind, key), 1)) {
+    found = Chain(index, Mix(key), m, found, accuracy);
+    return true;
+  }
+  const CandidateKeys keys(values, count, cells, kind);
+  if (!keys.Finite()) return true;
+  if (keys.TooMany()) return false;
+  for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
+    found = Chain(index, keys.Hash(subset), m, found, accuracy);
+  }
+  return true;
+}
+
+template <class K>
+const kvMaterial* DerivedAs(const kvMaterial& m) {
+  return detail::DerivedFromKind<K>(m);
+}
+
+struct Kind {
+  const std::type_info* type;
+  // Copies the key values of a material of this kind or of a class derived from it to out
+  // (room for kKeyValues) and returns their count.
+  unsigned (*keyValues)(const kvMaterial&, double* out);
+  // The material as this kind when its class is a host class derived from it, else null.
+  const kvMaterial* (*asDerived)(const kvMaterial&);
+  // ProbeAs of this kind.
+  bool (*probe)(const Index&, const Cells&, unsigned, const kvMaterial&, std::size_t&);
+};
+
+template <class K>
+constexpr Kind KindOf() {
+  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>};
+}
+
+const Kind kKinds[] = {
+    KindOf<kvMaterialAnisotropic2d1order>(),
+    KindOf<kvMaterialAnisotropic2d2order>(),
+    KindOf<kvMaterialElastic>(),
+    KindOf<kvMaterialGeneralSpring>(),
+    KindOf<kvMaterialIsotropicShear>(),
+    KindOf<kvMaterialMass>(),
+    KindOf<kvMaterialSpringToGround>(),
+};
+constexpr unsigned kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+
+// The position of the material's actual class in kKinds, or kKindCount for a host class.
+unsigned KindIndex(const kvMaterial& m) {
+  const std::type_info* type = &typeid(m);
+  unsigned k = 0;
+  while (k < kKindCount && kKinds[k].type != type) ++k;
+  return k;
+}
+
 }  // namespace
 
 // ---- the catalog ------------------------------------------------------------------------
 
-struct kvMaterialCatalog::State {
-  std::vector<std::unique_ptr<kvMaterial>> held;
-  // The next held material under the same hash, or kEnd.
-  std::vector<std::uint32_t> next;
+struct kvMaterialCatalog::State : Index {
   // The held objects of host classes, ascending.
   std::vector<std::uint32_t> hosts;
-  Table table;
   // The accuracy the table was built for; NaN when it is out of date.
   double builtFor = std::numeric_limits<double>::quiet_NaN();
   // The cells of builtFor.
@@ -432,41 +506,6 @@ struct kvMaterialCatalog::State {
     return kNone;
   }
 
-  // The earliest held material of the chains under the candidate's keys that is equal to m and
-  // comes before `before`.
-  std::size_t Probe(const CandidateKeys& keys, const kvMaterial& m, std::size_t size,
-                    std::size_t before) const {
-    for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
-      const Table::Slot* slot = table.Find(keys.Hash(subset));
-      if (slot == nullptr || slot->head >= before) continue;
-      Prefetch(slot->first, size);
-      if (*slot->first == m) {
-        before = slot->head;
-        continue;
-      }
-      for (std::uint32_t i = next[slot->head]; i != kEnd && i < before; i = next[i]) {
-        if (*held[i] == m) {
-          before = i;
-          break;
-        }
-      }
-    }
-    return before;
-  }
-
-  // Lowers found to the earliest held material of kind k equal to m that the index finds, as
-  // its objects compare m: by the values of `as`, m as a k. False when m has too many keys.
-  bool Indexed(unsigned k, const kvMaterial& as, const kvMaterial& m, std::size_t& found) const {
-    Prefetch(&as, kKinds[k].size);
-    double values[kKeyValues];
-    const unsigned count = kKinds[k].keyValues(as, values);
-    const CandidateKeys keys(values, count, cells, k);
-    if (!keys.Finite()) return true;
-    if (keys.TooMany()) return false;
-    found = Probe(keys, m, kKinds[k].size, found);
-    return true;
-  }
-
   // Find, under the accuracy read at the call, the table being up to date when cells are
   // usable.
   std::size_t Find(const kvMaterial& m, double accuracy) const {
@@ -474,12 +513,12 @@ struct kvMaterialCatalog::State {
     if (Cells::Usable(accuracy)) {
       const unsigned own = KindIndex(m);
       if (own < kKindCount) {
-        if (!Indexed(own, m, m, found)) return Scan(m);
+        if (!kKinds[own].probe(*this, cells, own, m, found)) return Scan(m);
       } else {
         // A held object of kind k compares a host class derived from k by k's values.
         for (unsigned k = 0; k < kKindCount; ++k) {
           const kvMaterial* as = kKinds[k].asDerived(m);
-          if (as != nullptr && !Indexed(k, *as, m, found)) return Scan(m);
+          if (as != nullptr && !kKinds[k].probe(*this, cells, k, *as, found)) return Scan(m);
         }
       }
     } else if (accuracy > 0.0) {

@@ -11,10 +11,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialElastic> Fields;
 
-bool EqualValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -43,7 +39,7 @@ kvMaterialElastic* kvMaterialElastic::Clone() const {
 }
 
 bool kvMaterialElastic::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialElastic, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialElastic::operator<(const kvMaterial& other) const {

@@ -14,10 +14,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialGeneralSpring> Fields;
 
-bool EqualValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -44,7 +40,7 @@ kvMaterialGeneralSpring* kvMaterialGeneralSpring::Clone() const {
 }
 
 bool kvMaterialGeneralSpring::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialGeneralSpring, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {

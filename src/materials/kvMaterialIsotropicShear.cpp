@@ -45,10 +45,6 @@ void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, doubl
   WritePairs(r, alpha, damp);
 }
 
-bool EqualValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -166,7 +162,7 @@ kvMaterialIsotropicShear* kvMaterialIsotropicShear::Clone() const {
 }
 
 bool kvMaterialIsotropicShear::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialIsotropicShear, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialIsotropicShear::operator<(const kvMaterial& other) const {

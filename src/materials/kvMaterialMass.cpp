@@ -29,11 +29,6 @@ std::size_t DiagonalIndex(long n, long r) {
 
 typedef detail::Fields<kvMaterialMass> Fields;
 
-// inline, like the plain loop it replaces: it is folded into both of its callers.
-inline bool EqualValues(const kvMaterialMass& a, const kvMaterialMass& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialMass& a, const kvMaterialMass& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -85,7 +80,7 @@ kvMaterialMass* kvMaterialMass::Clone() const {
 }
 
 bool kvMaterialMass::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialMass, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialMass::operator<(const kvMaterial& other) const {

@@ -12,10 +12,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialSpringToGround> Fields;
 
-bool EqualValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
-  return detail::EqualWithinAccuracy(Fields::Equality(a), Fields::Equality(b));
-}
-
 bool LessValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
   return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
 }
@@ -41,7 +37,7 @@ kvMaterialSpringToGround* kvMaterialSpringToGround::Clone() const {
 }
 
 bool kvMaterialSpringToGround::operator==(const kvMaterial& other) const {
-  return detail::Equal<kvMaterialSpringToGround, EqualValues>(*this, other);
+  return detail::Equal(*this, other);
 }
 
 bool kvMaterialSpringToGround::operator<(const kvMaterial& other) const {

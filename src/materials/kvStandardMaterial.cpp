@@ -16,7 +16,7 @@ kvStandardMaterial::~kvStandardMaterial() = default;
 
 kvStandardMaterial& kvStandardMaterial::operator=(const kvStandardMaterial& other) = default;
 
-// The kinds compare their standard values through detail::StandardEqual and
+// The kinds compare their standard values through detail::EqualValues and
 // FieldOrder::ByStandard, which read the accessors, so these two never recurse.
 bool kvStandardMaterial::operator==(const kvStandardMaterial& other) const {
   return static_cast<const kvMaterial&>(*this) == static_cast<const kvMaterial&>(other);

@@ -11,6 +11,10 @@
 #include <typeinfo>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "kvFields.h"
 #include "materials/kvMaterial.h"
 #include "materials/kvStandardMaterial.h"
@@ -22,16 +26,67 @@
 
 namespace Nelvar::Kivo::Materials::detail {
 
-// True iff a - b < acc and b - a < acc, acc being the shared accuracy read now.
-KV_RULE bool EqualWithinAccuracy(double a, double b) {
-  return Space::isEqual(a, b);
+// The accuracy of an equality test. A kind's operator== compares under SharedAccuracy, which
+// reads kvSpaceBase::m_accuracy at each test of two values. GivenAccuracy holds one value
+// read before, for a caller that compares many values under one reading: while the shared
+// accuracy holds that value, both give the same answers.
+struct SharedAccuracy {
+  // The tests of a list stop at the first pair that fails; later pairs are not read.
+  static constexpr bool kStopsAtFailure = true;
+
+  KV_RULE double Value() const { return Space::kvSpaceBase::Accuracy(); }
+  KV_RULE bool Equal(double a, double b) const { return Space::isEqual(a, b); }
+  // a[i] against b[i] for i = 0 .. count - 1. True for count 0.
+  KV_RULE bool EqualArrays(const double* a, const double* b, unsigned count) const {
+    for (unsigned i = 0; i < count; ++i) {
+      if (!Equal(a[i], b[i])) return false;
+    }
+    return true;
+  }
+};
+
+struct GivenAccuracy {
+  // Every pair of a list is tested, with no branch between the tests, so that they run side
+  // by side; the answer is that of the tests that stop at the first failure.
+  static constexpr bool kStopsAtFailure = false;
+
+  double value;
+
+  KV_RULE double Value() const { return value; }
+  KV_RULE bool Equal(double a, double b) const { return Space::isEqual(a, b, value); }
+  // Both halves of the test of Space::isEqual, two pairs at a time in vector registers where
+  // the target has them.
+  KV_RULE bool EqualArrays(const double* a, const double* b, unsigned count) const {
+    unsigned i = 0;
+    bool equal = true;
+#ifdef __SSE2__
+    const __m128d acc = _mm_set1_pd(value);
+    __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; i + 2 <= count; i += 2) {
+      const __m128d x = _mm_loadu_pd(a + i);
+      const __m128d y = _mm_loadu_pd(b + i);
+      within = _mm_and_pd(within, _mm_and_pd(_mm_cmplt_pd(_mm_sub_pd(x, y), acc),
+                                             _mm_cmplt_pd(_mm_sub_pd(y, x), acc)));
+    }
+    equal = _mm_movemask_pd(within) == 3;
+#endif
+    for (; i < count; ++i) equal &= (a[i] - b[i] < value) & (b[i] - a[i] < value);
+    return equal;
+  }
+};
+
+// True iff a - b < acc and b - a < acc, acc being the accuracy of the test.
+template <class Accuracy>
+KV_RULE bool EqualWithinAccuracy(double a, double b, const Accuracy& accuracy) {
+  return accuracy.Equal(a, b);
 }
 
 // Integers by their exact distance: equal iff |a - b| < acc. Within +-2^53 that is the test of
 // the two values as doubles; beyond, where doubles would round, the distance is compared
 // exactly, so that with acc <= 1 two different integers are never equal.
-KV_RULE bool EqualWithinAccuracy(long a, long b) {
-  const double acc = Space::kvSpaceBase::Accuracy();
+template <class Accuracy>
+KV_RULE bool EqualWithinAccuracy(long a, long b, const Accuracy& accuracy) {
+  const double acc = accuracy.Value();
   const unsigned long distance =
       a < b ? static_cast<unsigned long>(b) - static_cast<unsigned long>(a)
             : static_cast<unsigned long>(a) - static_cast<unsigned long>(b);
@@ -43,47 +98,74 @@ KV_RULE bool EqualWithinAccuracy(long a, long b) {
   return distance < static_cast<unsigned long>(std::ceil(acc));
 }
 
-KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b) {
-  return Space::isEqual(a, b);
-}
-
-// a[i] against b[i] for i = 0 .. count - 1; the first pair that fails ends the test, later
-// elements are not read. True for count 0.
-KV_RULE bool ArraysEqualWithinAccuracy(const double* a, const double* b, unsigned count) {
-  for (unsigned i = 0; i < count; ++i) {
-    if (!EqualWithinAccuracy(a[i], b[i])) return false;
+template <class Accuracy>
+KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b, const Accuracy& accuracy) {
+  if constexpr (Accuracy::kStopsAtFailure) {
+    return accuracy.Equal(a.x, b.x) && accuracy.Equal(a.y, b.y) && accuracy.Equal(a.z, b.z);
+  } else {
+    return (static_cast<unsigned>(accuracy.Equal(a.x, b.x)) &
+            static_cast<unsigned>(accuracy.Equal(a.y, b.y)) &
+            static_cast<unsigned>(accuracy.Equal(a.z, b.z))) != 0;
   }
-  return true;
 }
 
 // A named value (kvFields.h) compares as its value; the name takes no part.
-template <class T>
-KV_RULE bool EqualWithinAccuracy(const Field<T>& a, const Field<T>& b) {
-  return EqualWithinAccuracy(a.value, b.value);
+template <class T, class Accuracy>
+KV_RULE bool EqualWithinAccuracy(const Field<T>& a, const Field<T>& b, const Accuracy& accuracy) {
+  return EqualWithinAccuracy(a.value, b.value, accuracy);
 }
 
-template <std::size_t N>
-KV_RULE bool EqualWithinAccuracy(const TermsField<N>& a, const TermsField<N>& b) {
-  return ArraysEqualWithinAccuracy(a.values, b.values, N);
+template <std::size_t N, class Accuracy>
+KV_RULE bool EqualWithinAccuracy(const TermsField<N>& a, const TermsField<N>& b,
+                                 const Accuracy& accuracy) {
+  return accuracy.EqualArrays(a.values, b.values, N);
 }
 
-// A kind's list of values compared pairwise in list order; the first pair that is not equal
-// ends the test.
-template <class... F, std::size_t... I>
+// A kind's list of values compared pairwise in list order; under an accuracy that stops at a
+// failure, the first pair that is not equal ends the test.
+template <class... F, std::size_t... I, class Accuracy>
 KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b,
-                                 std::index_sequence<I...>) {
-  return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b)) && ...);
+                                 std::index_sequence<I...>, const Accuracy& accuracy) {
+  if constexpr (Accuracy::kStopsAtFailure) {
+    return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b), accuracy) && ...);
+  } else {
+    return (static_cast<unsigned>(EqualWithinAccuracy(std::get<I>(a), std::get<I>(b), accuracy)) &
+            ...) != 0;
+  }
 }
 
-template <class... F>
-KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b) {
-  return EqualWithinAccuracy(a, b, std::index_sequence_for<F...>());
+template <class... F, class Accuracy>
+KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b,
+                                 const Accuracy& accuracy) {
+  return EqualWithinAccuracy(a, b, std::index_sequence_for<F...>(), accuracy);
 }
 
-// The standard values within the accuracy: density, damping, alpha.
-KV_RULE bool StandardEqual(const kvStandardMaterial& a, const kvStandardMaterial& b) {
+// The values operator== of kind K compares, a against b: the kind's equality list.
+template <class K, class Accuracy>
+KV_RULE bool EqualValues(const K& a, const K& b, const Accuracy& accuracy) {
+  return EqualWithinAccuracy(Fields<K>::Equality(a), Fields<K>::Equality(b), accuracy);
+}
+
+// The second order: the layer count exactly, the axes, the layers both lists hold (neither
+// list is read past its end, so a == b agrees with b == a), then the standard values.
+template <class Accuracy>
+KV_RULE bool EqualValues(const kvMaterialAnisotropic2d2order& a,
+                         const kvMaterialAnisotropic2d2order& b, const Accuracy& accuracy) {
+  typedef Fields<kvMaterialAnisotropic2d2order> F;
+  const auto headA = F::Head(a), headB = F::Head(b);
+  if (std::get<0>(headA).value != std::get<0>(headB).value ||
+      !EqualWithinAccuracy(std::get<1>(headA), std::get<1>(headB), accuracy)) {
+    return false;
+  }
+  const std::size_t layers = F::CommonLayers(a, b);
+  for (std::size_t i = 0; i < layers; ++i) {
+    if (!EqualWithinAccuracy(F::LayerFields::Equality(a.Attributes()[i]),
+                             F::LayerFields::Equality(b.Attributes()[i]), accuracy)) {
+      return false;
+    }
+  }
   return EqualWithinAccuracy(Fields<kvStandardMaterial>::Equality(a),
-                             Fields<kvStandardMaterial>::Equality(b));
+                             Fields<kvStandardMaterial>::Equality(b), accuracy);
 }
 
 // The field-by-field order. Values are offered pair by pair in the kind's order; the first
@@ -185,22 +267,21 @@ KV_RULE bool IsExactly(const kvMaterial& other) {
   return &typeid(other) == &typeid(K);
 }
 
-// operator== and operator< of kind K, given the kind's comparisons of two K objects. The
-// same-kind test passes at once when the other object's actual class is K; every other class
-// (another kind, a host class) is tested in a separate function, so that the common case costs
-// one comparison of two type addresses on top of the values. When the test fails, == is false
-// and < is the kind order.
-template <class K, bool (*EqualValues)(const K&, const K&)>
+// operator== and operator< of kind K: EqualValues under the shared accuracy, and the kind's
+// order of two K objects. The same-kind test passes at once when the other object's actual
+// class is K; every other class (another kind, a host class) is tested in a separate
+// function, so that the common case costs one comparison of two type addresses on top of the
+// values. When the test fails, == is false and < is the kind order.
+template <class K>
 [[gnu::noinline]] bool EqualOtherClass(const K& self, const kvMaterial& other) {
   const K* o = DerivedFromKind<K>(other);
-  return o != nullptr && EqualValues(self, *o);
+  return o != nullptr && EqualValues(self, *o, SharedAccuracy());
 }
 
-template <class K, bool (*EqualValues)(const K&, const K&)>
+template <class K>
 bool Equal(const K& self, const kvMaterial& other) {
-  if (__builtin_expect(!IsExactly<K>(other), 0))
-    return EqualOtherClass<K, EqualValues>(self, other);
-  return EqualValues(self, static_cast<const K&>(other));
+  if (__builtin_expect(!IsExactly<K>(other), 0)) return EqualOtherClass<K>(self, other);
+  return EqualValues(self, static_cast<const K&>(other), SharedAccuracy());
 }
 
 template <class K, bool (*LessValues)(const K&, const K&)>

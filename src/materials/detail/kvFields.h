@@ -23,8 +23,11 @@
 //                            element by element, a vec3d as x, y, z (all named "axes"), the
 //                            layers of the second-order kind in list order. The second-order
 //                            kind's layer count comes first and is the one value == compares
-//                            exactly; all others are compared within the accuracy.
+//                            exactly; all others are compared within the accuracy. visit
+//                            returns whether it wants the next value: the first false ends
+//                            the walk.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -244,6 +247,10 @@ struct Fields<kvMaterialAnisotropic2d2order> {
   // The layers follow the head in all three lists, each under the layer lists of
   // Fields<Layer>, then the standard values.
   static auto Layers(const K& m) { return Named("attributes", m.Attributes()); }
+  // The layers == and < walk: those both lists hold.
+  static std::size_t CommonLayers(const K& a, const K& b) {
+    return std::min(a.Attributes().size(), b.Attributes().size());
+  }
   // The layers as stored, which need not be as many as the count says.
   static auto Stored(const K& m) {
     return std::tuple_cat(Fields<kvStandardMaterial>::Stored(m), Head(m),
@@ -345,35 +352,36 @@ typedef KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order, k
 // VisitEquality: see the top of this file.
 
 template <class Visit>
-void VisitValue(const char* name, double value, Visit& visit) {
-  visit(name, value);
+bool VisitValue(const char* name, double value, Visit& visit) {
+  return visit(name, value);
 }
 
 template <class Visit>
-void VisitValue(const char* name, long value, Visit& visit) {
-  visit(name, value);
+bool VisitValue(const char* name, long value, Visit& visit) {
+  return visit(name, value);
 }
 
 template <class Visit>
-void VisitValue(const char* name, const vec3d& v, Visit& visit) {
-  visit(name, v.x);
-  visit(name, v.y);
-  visit(name, v.z);
+bool VisitValue(const char* name, const vec3d& v, Visit& visit) {
+  return visit(name, v.x) && visit(name, v.y) && visit(name, v.z);
 }
 
 template <class T, class Visit>
-void VisitValue(const Field<T>& f, Visit& visit) {
-  VisitValue(f.name, f.value, visit);
+bool VisitValue(const Field<T>& f, Visit& visit) {
+  return VisitValue(f.name, f.value, visit);
 }
 
 template <std::size_t N, class Visit>
-void VisitValue(const TermsField<N>& f, Visit& visit) {
-  for (std::size_t i = 0; i < N; ++i) visit(f.name, f.values[i]);
+bool VisitValue(const TermsField<N>& f, Visit& visit) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!visit(f.name, f.values[i])) return false;
+  }
+  return true;
 }
 
 template <class... F, class Visit>
-void VisitValues(const std::tuple<F...>& fields, Visit& visit) {
-  std::apply([&visit](const F&... f) { (VisitValue(f, visit), ...); }, fields);
+bool VisitValues(const std::tuple<F...>& fields, Visit& visit) {
+  return std::apply([&visit](const F&... f) { return (VisitValue(f, visit) && ...); }, fields);
 }
 
 template <class K, class Visit>
@@ -384,8 +392,10 @@ void VisitEquality(const K& m, Visit&& visit) {
 template <class Visit>
 void VisitEquality(const kvMaterialAnisotropic2d2order& m, Visit&& visit) {
   typedef Fields<kvMaterialAnisotropic2d2order> F;
-  VisitValues(F::Head(m), visit);
-  for (const F::Layer& layer : m.Attributes()) VisitValues(F::LayerFields::Equality(layer), visit);
+  if (!VisitValues(F::Head(m), visit)) return;
+  for (const F::Layer& layer : m.Attributes()) {
+    if (!VisitValues(F::LayerFields::Equality(layer), visit)) return;
+  }
   VisitValues(Fields<kvStandardMaterial>::Equality(m), visit);
 }
 
