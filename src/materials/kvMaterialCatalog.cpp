@@ -328,12 +328,6 @@ class Table {
   std::size_t m_used = 0;
 };
 
-// Asks for the cache lines of the size bytes at p at once, so that their misses overlap.
-void Prefetch(const void* p, std::size_t size) {
-  const char* bytes = static_cast<const char*>(p);
-  for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
-}
-
 // Grows v geometrically, so that a push_back cannot throw.
 template <class V>
 void RoomForOneMore(V& v) {
@@ -387,7 +381,6 @@ template <class K>
                                                 const detail::GivenAccuracy& accuracy) {
   const Table::Slot* slot = index.table.Find(hash);
   if (slot == nullptr || slot->head >= before) return before;
-  Prefetch(slot->first, sizeof(K));
   for (std::uint32_t i = slot->head; i != kEnd && i < before; i = index.next[i]) {
     const kvMaterial& h = i == slot->head ? *slot->first : *index.held[i];
     if (detail::IsExactly<K>(h) && detail::EqualValues(static_cast<const K&>(h), m, accuracy)) {
@@ -405,7 +398,6 @@ template <class K>
 bool ProbeAs(const Index& index, const Cells& cells, unsigned kind, const kvMaterial& as,
              std::size_t& found) {
   const K& m = static_cast<const K&>(as);
-  Prefetch(&m, sizeof(K));
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(m, values);
   const detail::GivenAccuracy accuracy{cells.Accuracy()};
