@@ -31,9 +31,10 @@ namespace Materials {
 //
 // A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
 // needs exclusive access; Find, Size, At and iteration may run concurrently with one another
-// (an internal lock guards the index rebuilt after a change of the accuracy). When another
-// thread changes the accuracy during a call, an index the call gives is of a material that
-// compared equal, but perhaps not the earliest, and kNone may miss one.
+// (finds search the index side by side; an internal lock holds them off only while one of them
+// rebuilds it after a change of the accuracy). When another thread changes the accuracy during
+// a call, an index the call gives is of a material that compared equal, but perhaps not the
+// earliest, and kNone may miss one.
 class KVMATERIALS_EXPORT kvMaterialCatalog {
  public:
   // What Find returns when no held material is equal.

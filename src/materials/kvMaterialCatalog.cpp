@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <typeinfo>
 #include <utility>
@@ -466,8 +467,9 @@ struct kvMaterialCatalog::State : Index {
   double builtFor = std::numeric_limits<double>::quiet_NaN();
   // The cells of builtFor.
   Cells cells{1.0};
-  // Guards the table when concurrent calls of Find rebuild it.
-  std::mutex lock;
+  // Concurrent calls of Find search the table under a shared hold and rebuild it under an
+  // exclusive one.
+  std::shared_mutex lock;
 
   // Files held material i, of library kind `kind`, in the cells of the table.
   void File(std::uint32_t i, unsigned kind) {
@@ -524,9 +526,12 @@ struct kvMaterialCatalog::State : Index {
     return found;
   }
 
+  // Whether Find can search at this accuracy without a rebuild.
+  bool UpToDate(double accuracy) const { return !Cells::Usable(accuracy) || builtFor == accuracy; }
+
   // Brings the table up to date for this accuracy, where cells are usable.
   void Prepare(double accuracy) {
-    if (Cells::Usable(accuracy) && !(builtFor == accuracy)) Rebuild(accuracy);
+    if (!UpToDate(accuracy)) Rebuild(accuracy);
   }
 };
 
@@ -582,7 +587,11 @@ std::size_t kvMaterialCatalog::Find(const kvMaterial& material) const {
   if (m_state == nullptr) return kNone;
   State& s = *m_state;
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  const std::lock_guard<std::mutex> guard(s.lock);
+  {
+    const std::shared_lock<std::shared_mutex> reading(s.lock);
+    if (s.UpToDate(accuracy)) return s.Find(material, accuracy);
+  }
+  const std::unique_lock<std::shared_mutex> rebuilding(s.lock);
   s.Prepare(accuracy);
   return s.Find(material, accuracy);
 }
