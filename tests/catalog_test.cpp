@@ -2,6 +2,7 @@
 // near-duplicates within, at and beyond the accuracy, values on and beside the borders of its
 // cells, the accuracy changed between calls, NaN and host classes.
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -358,6 +359,40 @@ TEST(MaterialCatalog, AnswersConcurrentFindsAlike) {
   std::size_t expected = 0;
   for (int i = 0; i < 200; ++i) expected += catalog.Find(Elastic(210 + i * 1e-4));
   for (std::size_t f : found) EXPECT_EQ(f, expected);
+}
+
+// A host that changes the accuracy while other threads find leaves their answers to the race,
+// but each find must still search a whole index: one built for an accuracy it read, never one
+// being rebuilt under it (the sanitizer build checks that no memory is shared unguarded).
+TEST(MaterialCatalog, KeepsConcurrentFindsSafeWhileTheAccuracyChanges) {
+  const ScopedAccuracy scoped(1e-6);
+  kvMaterialCatalog catalog;
+  for (int i = 0; i < 200; ++i) catalog.Insert(Elastic(210 + i * 1e-4));
+  std::atomic<bool> done(false);
+  std::vector<std::thread> threads;
+  std::atomic<std::size_t> invalid(0), finds(0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      while (!done.load()) {
+        for (int i = 0; i < 200; i += 7) {
+          const std::size_t f = catalog.Find(Elastic(210 + i * 1e-4));
+          if (f != kNone && f >= catalog.Size()) ++invalid;
+          ++finds;
+        }
+      }
+    });
+  }
+  for (int k = 0; k < 100; ++k) {
+    Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(k % 2 == 0 ? 1e-3 : 1e-6);
+    // Some finds under each accuracy before the next change.
+    const std::size_t before = finds.load();
+    while (finds.load() < before + 20) std::this_thread::yield();
+  }
+  done.store(true);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(invalid.load(), 0u);
+  Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(1e-6);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(catalog.Find(Elastic(210 + i * 1e-4)), std::size_t(i));
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ namespace Materials {
 // or later values differ (docs/catalog.md).
 //
 // A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
-// needs exclusive access; Find, Size, At and iteration may run concurrently with one another
-// (finds search the index side by side; an internal lock holds them off only while one of them
-// rebuilds it after a change of the accuracy). When another thread changes the accuracy during
-// a call, an index the call gives is of a material that compared equal, but perhaps not the
-// earliest, and kNone may miss one.
+// needs exclusive access; Find, Size, At and iteration may run concurrently with one another.
+// Finds take no lock: after a change of the accuracy, one of them builds a new index while the
+// others wait for it, and the index it replaces stays allocated until the next Insert or
+// Reserve. When another thread changes the accuracy during a call, an index the call gives is
+// of a material that compared equal, but perhaps not the earliest, and kNone may miss one.
 class KVMATERIALS_EXPORT kvMaterialCatalog {
  public:
   // What Find returns when no held material is equal.

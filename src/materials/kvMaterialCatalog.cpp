@@ -1,6 +1,7 @@
 #include "materials/kvMaterialCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <stdexcept>
 #include <typeinfo>
 #include <utility>
@@ -338,11 +338,30 @@ void RoomForOneMore(V& v) {
 // ---- the held materials ------------------------------------------------------------
 
 // The held materials and the chains of the table over them.
+typedef std::vector<std::unique_ptr<kvMaterial>> Held;
+
+// The index of the held materials at one accuracy: their cells, the hash table over them and
+// the links of its chains.
 struct Index {
-  std::vector<std::unique_ptr<kvMaterial>> held;
+  explicit Index(const Held& materials) : held(materials) {}
+
+  const Held& held;
+  // The accuracy it was built for; NaN when it is out of date.
+  double builtFor = std::numeric_limits<double>::quiet_NaN();
+  // The cells of builtFor.
+  Cells cells{1.0};
+  Table table;
   // The next held material under the same hash, or kEnd.
   std::vector<std::uint32_t> next;
-  Table table;
+
+  // Whether Find can search it at this accuracy.
+  bool UpToDate(double accuracy) const { return !Cells::Usable(accuracy) || builtFor == accuracy; }
+
+  // Files held material i, of library kind `kind`, in the cells of the table.
+  void File(std::uint32_t i, unsigned kind);
+
+  // Files every held material of a library kind in the cells of this accuracy.
+  void Rebuild(double accuracy);
 };
 
 template <class K>
@@ -456,40 +475,69 @@ unsigned KindIndex(const kvMaterial& m) {
   return k;
 }
 
+void Index::File(std::uint32_t i, unsigned kind) {
+  double values[kKeyValues];
+  const unsigned count = kKinds[kind].keyValues(*held[i], values);
+  std::uint64_t hash;
+  if (HeldHash(values, count, cells, kind, hash)) table.Add(hash, i, held[i].get(), next);
+}
+
+void Index::Rebuild(double accuracy) {
+  builtFor = std::numeric_limits<double>::quiet_NaN();  // until it is complete
+  cells = Cells(accuracy);
+  table.Clear();
+  table.Reserve(held.size());
+  next.assign(held.size(), kEnd);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const unsigned kind = KindIndex(*held[i]);
+    if (kind < kKindCount) File(static_cast<std::uint32_t>(i), kind);
+  }
+  builtFor = accuracy;
+}
+
 }  // namespace
 
 // ---- the catalog ------------------------------------------------------------------------
 
-struct kvMaterialCatalog::State : Index {
-  // The held objects of host classes, ascending.
-  std::vector<std::uint32_t> hosts;
-  // The accuracy the table was built for; NaN when it is out of date.
-  double builtFor = std::numeric_limits<double>::quiet_NaN();
-  // The cells of builtFor.
-  Cells cells{1.0};
-  // Concurrent calls of Find search the table under a shared hold and rebuild it under an
-  // exclusive one.
-  std::shared_mutex lock;
-
-  // Files held material i, of library kind `kind`, in the cells of the table.
-  void File(std::uint32_t i, unsigned kind) {
-    double values[kKeyValues];
-    const unsigned count = kKinds[kind].keyValues(*held[i], values);
-    std::uint64_t hash;
-    if (HeldHash(values, count, cells, kind, hash)) table.Add(hash, i, held[i].get(), next);
+struct kvMaterialCatalog::State {
+  State() : current(nullptr) {
+    indexes.push_back(std::unique_ptr<Index>(new Index(held)));
+    current.store(indexes.back().get(), std::memory_order_relaxed);
   }
 
-  void Rebuild(double accuracy) {
-    builtFor = std::numeric_limits<double>::quiet_NaN();  // until it is complete
-    cells = Cells(accuracy);
-    table.Clear();
-    table.Reserve(held.size());
-    for (std::size_t i = 0; i < held.size(); ++i) {
-      next[i] = kEnd;
-      const unsigned kind = KindIndex(*held[i]);
-      if (kind < kKindCount) File(static_cast<std::uint32_t>(i), kind);
-    }
-    builtFor = accuracy;
+  Held held;
+  // The held objects of host classes, ascending.
+  std::vector<std::uint32_t> hosts;
+  // The indexes built so far, the one in use last. A find that meets an index built for another
+  // accuracy builds a new one and puts it in use, and never changes one that other finds may be
+  // searching: a replaced index stays until the next call with exclusive access (Insert,
+  // Reserve).
+  std::vector<std::unique_ptr<Index>> indexes;
+  std::atomic<Index*> current;
+  // Taken by the finds that build an index.
+  std::mutex building;
+
+  // The index in use, for a call with exclusive access, which may change it; the replaced
+  // ones are dropped.
+  Index& Own() {
+    if (indexes.size() > 1) indexes.erase(indexes.begin(), indexes.end() - 1);
+    return *indexes.back();
+  }
+
+  // The index in use, up to date at this accuracy, for a find: built anew when it is not.
+  const Index& UpToDate(double accuracy) {
+    Index* index = current.load(std::memory_order_acquire);
+    if (index->UpToDate(accuracy)) return *index;
+    const std::lock_guard<std::mutex> guard(building);
+    index = current.load(std::memory_order_relaxed);
+    if (index->UpToDate(accuracy)) return *index;
+    std::unique_ptr<Index> fresh(new Index(held));
+    fresh->Rebuild(accuracy);
+    indexes.reserve(indexes.size() + 1);
+    index = fresh.get();
+    indexes.push_back(std::move(fresh));
+    current.store(index, std::memory_order_release);
+    return *index;
   }
 
   // The earliest held material equal to m, comparing with every one.
@@ -500,19 +548,18 @@ struct kvMaterialCatalog::State : Index {
     return kNone;
   }
 
-  // Find, under the accuracy read at the call, the table being up to date when cells are
-  // usable.
-  std::size_t Find(const kvMaterial& m, double accuracy) const {
+  // Find, under the accuracy read at the call, with an index up to date for it.
+  std::size_t Find(const Index& index, const kvMaterial& m, double accuracy) const {
     std::size_t found = kNone;
     if (Cells::Usable(accuracy)) {
       const unsigned own = KindIndex(m);
       if (own < kKindCount) {
-        if (!kKinds[own].probe(*this, cells, own, m, found)) return Scan(m);
+        if (!kKinds[own].probe(index, index.cells, own, m, found)) return Scan(m);
       } else {
         // A held object of kind k compares a host class derived from k by k's values.
         for (unsigned k = 0; k < kKindCount; ++k) {
           const kvMaterial* as = kKinds[k].asDerived(m);
-          if (as != nullptr && !kKinds[k].probe(*this, cells, k, *as, found)) return Scan(m);
+          if (as != nullptr && !kKinds[k].probe(index, index.cells, k, *as, found)) return Scan(m);
         }
       }
     } else if (accuracy > 0.0) {
@@ -524,14 +571,6 @@ struct kvMaterialCatalog::State : Index {
       if (*held[i] == m) return i;
     }
     return found;
-  }
-
-  // Whether Find can search at this accuracy without a rebuild.
-  bool UpToDate(double accuracy) const { return !Cells::Usable(accuracy) || builtFor == accuracy; }
-
-  // Brings the table up to date for this accuracy, where cells are usable.
-  void Prepare(double accuracy) {
-    if (!UpToDate(accuracy)) Rebuild(accuracy);
   }
 };
 
@@ -557,9 +596,10 @@ kvMaterialCatalog& kvMaterialCatalog::operator=(kvMaterialCatalog&& other) noexc
 std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   if (m_state == nullptr) m_state = new State();
   State& s = *m_state;
+  Index& index = s.Own();
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  s.Prepare(accuracy);
-  const std::size_t found = s.Find(material, accuracy);
+  if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
+  const std::size_t found = s.Find(index, material, accuracy);
   if (found != kNone) return found;
 
   if (s.held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
@@ -568,17 +608,17 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   const unsigned kind = KindIndex(*clone);
   // Every allocation first, so that a failure leaves the catalog as it was.
   RoomForOneMore(s.held);
-  RoomForOneMore(s.next);
+  RoomForOneMore(index.next);
   if (kind == kKindCount) RoomForOneMore(s.hosts);
-  if (kind < kKindCount && Cells::Usable(accuracy)) s.table.Reserve(1);
+  if (kind < kKindCount && Cells::Usable(accuracy)) index.table.Reserve(1);
   s.held.push_back(std::move(clone));
-  s.next.push_back(kEnd);
+  index.next.push_back(kEnd);
   if (kind == kKindCount) {
     s.hosts.push_back(i);
   } else if (Cells::Usable(accuracy)) {
-    s.File(i, kind);
+    index.File(i, kind);
   } else {
-    s.builtFor = std::numeric_limits<double>::quiet_NaN();
+    index.builtFor = std::numeric_limits<double>::quiet_NaN();
   }
   return i;
 }
@@ -587,13 +627,7 @@ std::size_t kvMaterialCatalog::Find(const kvMaterial& material) const {
   if (m_state == nullptr) return kNone;
   State& s = *m_state;
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  {
-    const std::shared_lock<std::shared_mutex> reading(s.lock);
-    if (s.UpToDate(accuracy)) return s.Find(material, accuracy);
-  }
-  const std::unique_lock<std::shared_mutex> rebuilding(s.lock);
-  s.Prepare(accuracy);
-  return s.Find(material, accuracy);
+  return s.Find(s.UpToDate(accuracy), material, accuracy);
 }
 
 std::size_t kvMaterialCatalog::Size() const {
@@ -608,9 +642,10 @@ void kvMaterialCatalog::Reserve(std::size_t count) {
   if (m_state == nullptr) m_state = new State();
   State& s = *m_state;
   if (count <= s.held.size()) return;
+  Index& index = s.Own();
   s.held.reserve(count);
-  s.next.reserve(count);
-  s.table.Reserve(count - s.held.size());
+  index.next.reserve(count);
+  index.table.Reserve(count - s.held.size());
 }
 
 }  // namespace Materials
