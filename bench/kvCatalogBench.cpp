@@ -2,7 +2,8 @@
 // through kvMaterialCatalog, through the plain scan a host writes without it (up to 1e5
 // materials), and std::sort of the same pointers as the yardstick of an n log n pass, all in
 // one run. Case names: "Dedup/<how>/<count>". The catalog cases also report the heap bytes the
-// catalog holds per held material, beside the bytes of the held clones alone.
+// catalog holds per held material, beside the bytes of the held clones alone. "Find/10000"
+// looks up every material of 1e4 from 1 to 8 threads at once (items_per_second: in all).
 //   build/bench/bench/kvMaterialsCatalogBench
 
 #include <algorithm>
@@ -237,6 +238,23 @@ void SortPointers(benchmark::State& state, std::size_t n) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+// Lookups of every material of a model its catalog holds, from several threads at once: the
+// throughput in all, to show whether finds wait for one another.
+void FindShared(benchmark::State& state) {
+  static const Model& model = MixedModel(10000);
+  static const kvMaterialCatalog* const catalog = [] {
+    auto* c = new kvMaterialCatalog();
+    for (const kvMaterial* m : model.materials) c->Insert(*m);
+    return c;
+  }();
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    for (const kvMaterial* m : model.materials) sum += catalog->Find(*m);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * model.materials.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,6 +272,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Dedup/sort/" + count).c_str(), SortPointers, n)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("Find/10000", FindShared)->ThreadRange(1, 8)->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
