@@ -392,9 +392,9 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
   return all;
 }
 
-// Lowers before to the earliest held material under hash, before it, that is equal to m. A
-// held material of kind K is asked as its operator== asks, by detail::EqualValues; one of
-// another library kind is never equal to a K.
+// The earliest held material filed under hash that comes before `before` and is equal to m;
+// `before` when there is none. A held material of kind K is asked as its operator== asks, by
+// detail::EqualValues; one of another library kind is never equal to a K.
 template <class K>
 [[gnu::always_inline]] inline std::size_t Chain(const Index& index, std::uint64_t hash, const K& m,
                                                 std::size_t before,
@@ -533,7 +533,6 @@ struct kvMaterialCatalog::State {
     if (index->UpToDate(accuracy)) return *index;
     std::unique_ptr<Index> fresh(new Index(held));
     fresh->Rebuild(accuracy);
-    indexes.reserve(indexes.size() + 1);
     index = fresh.get();
     indexes.push_back(std::move(fresh));
     current.store(index, std::memory_order_release);

@@ -70,7 +70,7 @@ struct GivenAccuracy {
     }
     equal = _mm_movemask_pd(within) == 3;
 #endif
-    for (; i < count; ++i) equal &= (a[i] - b[i] < value) & (b[i] - a[i] < value);
+    for (; i < count; ++i) equal &= Equal(a[i], b[i]);
     return equal;
   }
 };
