@@ -533,8 +533,8 @@ struct kvMaterialCatalog::State {
     if (index->UpToDate(accuracy)) return *index;
     std::unique_ptr<Index> fresh(new Index(held));
     fresh->Rebuild(accuracy);
-    index = fresh.get();
     indexes.push_back(std::move(fresh));
+    index = indexes.back().get();
     current.store(index, std::memory_order_release);
     return *index;
   }
