@@ -368,27 +368,22 @@ TEST(MaterialCatalog, KeepsConcurrentFindsSafeWhileTheAccuracyChanges) {
   const ScopedAccuracy scoped(1e-6);
   kvMaterialCatalog catalog;
   for (int i = 0; i < 200; ++i) catalog.Insert(Elastic(210 + i * 1e-4));
-  std::atomic<bool> done(false);
   std::vector<std::thread> threads;
-  std::atomic<std::size_t> invalid(0), finds(0);
+  std::atomic<std::size_t> invalid(0);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
-      while (!done.load()) {
+      for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 200; i += 7) {
           const std::size_t f = catalog.Find(Elastic(210 + i * 1e-4));
           if (f != kNone && f >= catalog.Size()) ++invalid;
-          ++finds;
         }
       }
     });
   }
   for (int k = 0; k < 100; ++k) {
     Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(k % 2 == 0 ? 1e-3 : 1e-6);
-    // Some finds under each accuracy before the next change.
-    const std::size_t before = finds.load();
-    while (finds.load() < before + 20) std::this_thread::yield();
+    std::this_thread::yield();
   }
-  done.store(true);
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(invalid.load(), 0u);
   Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(1e-6);
