@@ -93,6 +93,10 @@ std::uint64_t KindKey(unsigned kind) {
 constexpr double kTwo50 = 1125899906842624.0;
 // Added and taken away again, it rounds a double below 2^50 in magnitude to an integer.
 constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+// The integer nearest to q, for |q| below 2^50.
+inline double Nearest(double q) {
+  return (q + kRound) - kRound;
+}
 static_assert(FLT_EVAL_METHOD == 0, "the cells round each operation to double");
 
 std::uint64_t Bits(double x) {
@@ -120,7 +124,7 @@ class Cells {
   double Quotient(double x) const { return x * m_scale + kCellOffset; }
   double Of(double x) const {
     const double q = Quotient(x);
-    return std::fabs(q) < kTwo50 ? (q + kRound) - kRound : q;
+    return std::fabs(q) < kTwo50 ? Nearest(q) : q;
   }
   // The cells of the lowest and the highest value that can be equal to x.
   double Lowest(double x) const { return Of(x - m_accuracy); }
@@ -142,6 +146,12 @@ class Cells {
 // two bounds.
 constexpr double kShortLimit = 4294967296.0;  // 2^32
 constexpr double kShortMargin = 0.5 - 1.0 / 2048.0;
+
+// Whether a value whose quotient is q, with Nearest(q) == c, takes the short way. Without a
+// branch, so that a loop over values needs none.
+inline bool ShortWay(double q, double c) {
+  return (std::fabs(q) < kShortLimit) & (std::fabs(q - c) < kShortMargin);
+}
 
 // ---- the keys of a material --------------------------------------------------------
 
@@ -190,8 +200,8 @@ class CandidateKeys {
     std::uint64_t key = KindKey(kind);
     for (unsigned i = 0; i < count; ++i) {
       const double q = cells.Quotient(values[i]);
-      const double c = (q + kRound) - kRound;
-      if (__builtin_expect(std::fabs(q) < kShortLimit && std::fabs(q - c) < kShortMargin, 1)) {
+      const double c = Nearest(q);
+      if (__builtin_expect(ShortWay(q, c), 1)) {
         key += Bits(c) * kMultipliers.of[i];
       } else if (std::isfinite(values[i])) {
         key += LongWay(values[i], i, cells);
@@ -377,20 +387,27 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
 }
 
 // The key of a candidate whose key values all take the short way to their cells (see
-// CandidateKeys), and whether they all do. Without a branch per value.
+// CandidateKeys), and whether they all do.
 [[gnu::always_inline]] inline bool ShortKey(const double* values, unsigned count,
                                             const Cells& cells, unsigned kind, std::uint64_t& key) {
   std::uint64_t sum = KindKey(kind);
   bool all = true;
   for (unsigned i = 0; i < count; ++i) {
     const double q = cells.Quotient(values[i]);
-    const double c = (q + kRound) - kRound;
-    all &= (std::fabs(q) < kShortLimit) & (std::fabs(q - c) < kShortMargin);
+    const double c = Nearest(q);
+    all &= ShortWay(q, c);
     sum += Bits(c) * kMultipliers.of[i];
   }
   key = sum;
   return all;
 }
+
+// The hash a candidate of library kind `kind` and its clone are filed under; kind kKindCount
+// (below) until it is known.
+struct Filing {
+  std::uint64_t hash;
+  unsigned kind;
+};
 
 // The earliest held material filed under hash that comes before `before` and is equal to m;
 // `before` when there is none. A held material of kind K is asked as its operator== asks, by
@@ -413,17 +430,21 @@ template <class K>
 // Lowers found to the earliest held material the index finds equal to a candidate whose values
 // are those of `as`, a K at position `kind` of kKinds (below): the candidate itself, or a host
 // object as the held objects of kind K compare it. False when the candidate has too many keys.
-// The accuracy is the one the cells were made for.
+// The accuracy is the one the cells were made for. When filing is not null and the candidate's
+// key values all take the short way, stores its one hash there: a clone of it has that hash.
 template <class K>
-bool ProbeAs(const Index& index, const Cells& cells, unsigned kind, const kvMaterial& as,
-             std::size_t& found) {
+bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_t& found,
+             Filing* filing) {
+  const Cells& cells = index.cells;
   const K& m = static_cast<const K&>(as);
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(m, values);
   const detail::GivenAccuracy accuracy{cells.Accuracy()};
   std::uint64_t key;
   if (__builtin_expect(ShortKey(values, count, cells, kind, key), 1)) {
-    found = Chain(index, Mix(key), m, found, accuracy);
+    const std::uint64_t hash = Mix(key);
+    if (filing != nullptr) *filing = Filing{hash, kind};
+    found = Chain(index, hash, m, found, accuracy);
     return true;
   }
   const CandidateKeys keys(values, count, cells, kind);
@@ -448,7 +469,7 @@ struct Kind {
   // The material as this kind when its class is a host class derived from it, else null.
   const kvMaterial* (*asDerived)(const kvMaterial&);
   // ProbeAs of this kind.
-  bool (*probe)(const Index&, const Cells&, unsigned, const kvMaterial&, std::size_t&);
+  bool (*probe)(const Index&, unsigned, const kvMaterial&, std::size_t&, Filing*);
 };
 
 template <class K>
@@ -547,18 +568,20 @@ struct kvMaterialCatalog::State {
     return kNone;
   }
 
-  // Find, under the accuracy read at the call, with an index up to date for it.
-  std::size_t Find(const Index& index, const kvMaterial& m, double accuracy) const {
+  // Find, under the accuracy read at the call, with an index up to date for it. Stores in
+  // filing, when not null, the hash of a candidate of a library kind on the short way.
+  std::size_t Find(const Index& index, const kvMaterial& m, double accuracy,
+                   Filing* filing = nullptr) const {
     std::size_t found = kNone;
     if (Cells::Usable(accuracy)) {
       const unsigned own = KindIndex(m);
       if (own < kKindCount) {
-        if (!kKinds[own].probe(index, index.cells, own, m, found)) return Scan(m);
+        if (!kKinds[own].probe(index, own, m, found, filing)) return Scan(m);
       } else {
         // A held object of kind k compares a host class derived from k by k's values.
         for (unsigned k = 0; k < kKindCount; ++k) {
           const kvMaterial* as = kKinds[k].asDerived(m);
-          if (as != nullptr && !kKinds[k].probe(index, index.cells, k, *as, found)) return Scan(m);
+          if (as != nullptr && !kKinds[k].probe(index, k, *as, found, nullptr)) return Scan(m);
         }
       }
     } else if (accuracy > 0.0) {
@@ -598,7 +621,8 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   Index& index = s.Own();
   const double accuracy = Space::kvSpaceBase::Accuracy();
   if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
-  const std::size_t found = s.Find(index, material, accuracy);
+  Filing filing{0, kKindCount};
+  const std::size_t found = s.Find(index, material, accuracy, &filing);
   if (found != kNone) return found;
 
   if (s.held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
@@ -615,7 +639,11 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   if (kind == kKindCount) {
     s.hosts.push_back(i);
   } else if (Cells::Usable(accuracy)) {
-    index.File(i, kind);
+    if (filing.kind == kind) {
+      index.table.Add(filing.hash, i, s.held[i].get(), index.next);
+    } else {
+      index.File(i, kind);
+    }
   } else {
     index.builtFor = std::numeric_limits<double>::quiet_NaN();
   }
