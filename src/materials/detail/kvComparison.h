@@ -45,6 +45,16 @@ struct SharedAccuracy {
   }
 };
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KVMATERIALS_NARROW_VECTORS)
+#define KV_WIDE_VECTORS 1
+// Whether the processor and the system run 256-bit vector instructions (AVX). Set during the
+// library's static initialisation; a call before it reads false and takes the narrow path.
+extern const bool kWideVectors;
+// GivenAccuracy{accuracy}.EqualArrays(a, b, count), four pairs at a time. Requires
+// kWideVectors.
+bool EqualArraysWide(const double* a, const double* b, unsigned count, double accuracy);
+#endif
+
 struct GivenAccuracy {
   // Every pair of a list is tested, with no branch between the tests, so that they run side
   // by side; the answer is that of the tests that stop at the first failure.
@@ -53,20 +63,24 @@ struct GivenAccuracy {
   double value;
 
   KV_RULE double Value() const { return value; }
-  KV_RULE bool Equal(double a, double b) const { return Space::isEqual(a, b, value); }
-  // Both halves of the test of Space::isEqual, two pairs at a time in vector registers where
-  // the target has them.
+  // Space::isEqual(a, b, value) in the default rounding mode, to nearest: there fl(b - a) is
+  // -fl(a - b), so its two halves are one test of the magnitude (false for a NaN).
+  KV_RULE bool Equal(double a, double b) const { return std::fabs(a - b) < value; }
+  // Equal for a[i] and b[i], i = 0 .. count - 1, several pairs at a time in vector registers
+  // where the processor has them.
   KV_RULE bool EqualArrays(const double* a, const double* b, unsigned count) const {
+#ifdef KV_WIDE_VECTORS
+    if (count >= 8 && kWideVectors) return EqualArraysWide(a, b, count, value);
+#endif
     unsigned i = 0;
     bool equal = true;
 #ifdef __SSE2__
     const __m128d acc = _mm_set1_pd(value);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
     __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
     for (; i + 2 <= count; i += 2) {
-      const __m128d x = _mm_loadu_pd(a + i);
-      const __m128d y = _mm_loadu_pd(b + i);
-      within = _mm_and_pd(within, _mm_and_pd(_mm_cmplt_pd(_mm_sub_pd(x, y), acc),
-                                             _mm_cmplt_pd(_mm_sub_pd(y, x), acc)));
+      const __m128d d = _mm_sub_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i));
+      within = _mm_and_pd(within, _mm_cmplt_pd(_mm_and_pd(d, magnitude), acc));
     }
     equal = _mm_movemask_pd(within) == 3;
 #endif
