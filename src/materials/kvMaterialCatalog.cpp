@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "detail/kvComparison.h"
 #include "detail/kvFields.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
@@ -131,6 +135,7 @@ class Cells {
   double Highest(double x) const { return Of(x + m_accuracy); }
 
   double Accuracy() const { return m_accuracy; }
+  double Scale() const { return m_scale; }
 
  private:
   double m_accuracy;
@@ -392,7 +397,28 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
                                             const Cells& cells, unsigned kind, std::uint64_t& key) {
   std::uint64_t sum = KindKey(kind);
   bool all = true;
-  for (unsigned i = 0; i < count; ++i) {
+  unsigned i = 0;
+#ifdef __SSE2__
+  // Two values at a time, by the operations of Cells::Quotient, Nearest and ShortWay.
+  const __m128d scale = _mm_set1_pd(cells.Scale());
+  const __m128d offset = _mm_set1_pd(kCellOffset);
+  const __m128d round = _mm_set1_pd(kRound);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d limit = _mm_set1_pd(kShortLimit);
+  const __m128d margin = _mm_set1_pd(kShortMargin);
+  __m128d shortWay = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; i + 2 <= count; i += 2) {
+    const __m128d q = _mm_add_pd(_mm_mul_pd(_mm_set_pd(values[i + 1], values[i]), scale), offset);
+    const __m128d c = _mm_sub_pd(_mm_add_pd(q, round), round);
+    shortWay = _mm_and_pd(
+        shortWay, _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(q, magnitude), limit),
+                             _mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(q, c), magnitude), margin)));
+    sum += Bits(_mm_cvtsd_f64(c)) * kMultipliers.of[i] +
+           Bits(_mm_cvtsd_f64(_mm_unpackhi_pd(c, c))) * kMultipliers.of[i + 1];
+  }
+  all = _mm_movemask_pd(shortWay) == 3;
+#endif
+  for (; i < count; ++i) {
     const double q = cells.Quotient(values[i]);
     const double c = Nearest(q);
     all &= ShortWay(q, c);
