@@ -1,6 +1,9 @@
 // kvmaterials.kvMaterialCatalog: the catalog of libkvMaterialsR for Python.
 
 #include <cstddef>
+#include <vector>
+
+#include <pybind11/stl.h>
 
 #include "bindings.h"
 #include "materials/kvMaterialCatalog.h"
@@ -45,6 +48,18 @@ void BindCatalog(py::module_& m) {
       .def("insert", &kvMaterialCatalog::Insert, py::arg("material"),
            "The index of the earliest held material equal to material; when none is, stores a "
            "copy of it and returns its new index, len(self) - 1.")
+      .def(
+          "insert_all",
+          [](kvMaterialCatalog& c, const std::vector<const kvMaterial*>& materials) {
+            for (const kvMaterial* m : materials) {
+              if (m == nullptr) throw py::type_error("insert_all: None is not a material");
+            }
+            std::vector<std::size_t> indexes(materials.size());
+            c.InsertAll(materials.data(), materials.size(), indexes.data());
+            return indexes;
+          },
+          py::arg("materials"),
+          "insert of each material of a sequence in turn, faster: the list of their indexes.")
       .def(
           "find",
           [](const kvMaterialCatalog& c, const kvMaterial& material) {

@@ -191,6 +191,43 @@ RC_GTEST_PROP(MaterialCatalog, AnswersAsTheScanOverGeneratedSequences, ()) {
   RC_ASSERT(i == held.size());
 }
 
+// InsertAll over the runs of a sequence between changes of the accuracy, against Insert of
+// each material in turn: the same indexes and the same held materials.
+RC_GTEST_PROP(MaterialCatalog, InsertAllAnswersAsInsertInTurn, ()) {
+  const double accuracy = *kvtest::genPositiveAccuracy();
+  const ScopedAccuracy scoped(accuracy);
+  const std::vector<Step> steps = *genSteps(accuracy);
+
+  kvMaterialCatalog inTurn, all;
+  std::vector<std::unique_ptr<kvMaterial>> run;
+  const auto insertRun = [&] {
+    std::vector<const kvMaterial*> pointers;
+    std::vector<std::size_t> expected;
+    for (const auto& m : run) {
+      pointers.push_back(m.get());
+      expected.push_back(inTurn.Insert(*m));
+    }
+    std::vector<std::size_t> indexes(run.size(), kNone);
+    all.InsertAll(pointers.data(), pointers.size(), indexes.data());
+    RC_ASSERT(indexes == expected);
+    run.clear();
+  };
+  for (const Step& s : steps) {
+    if (s.what == Step::kAccuracy) {
+      insertRun();
+      Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = s.accuracy;
+    } else {
+      run.push_back(BuildStep(s));
+    }
+  }
+  insertRun();
+  RC_ASSERT(all.Size() == inTurn.Size());
+  for (std::size_t i = 0; i < all.Size(); ++i) {
+    RC_ASSERT(typeid(all[i]) == typeid(inTurn[i]));
+    RC_ASSERT(all[i].Description() == inTurn[i].Description());
+  }
+}
+
 kvMaterialElastic Elastic(double young) {
   return kvMaterialElastic(7.85, 0.05, 0.5, young, 0.3, 1, 0.355);
 }

@@ -90,6 +90,13 @@ class KVMATERIALS_EXPORT kvMaterialCatalog {
   // none, stores material.Clone() and returns its new index, Size() - 1. If the clone or the
   // index cannot be allocated, the exception passes to the caller and the catalog is unchanged.
   std::size_t Insert(const kvMaterial& material);
+  // Inserts materials[0], ..., materials[count - 1] in this order and writes the index Insert
+  // would give each to indexes[i]: the same answers and the same held materials as count calls
+  // of Insert, under the accuracy read at this call. Faster for many materials, since it reads
+  // the materials and the index a few materials ahead of the one it compares. If a clone or
+  // the index cannot be allocated, the exception passes to the caller; the materials before it
+  // are inserted and their indexes written. Requires: no null pointer among the materials.
+  void InsertAll(const kvMaterial* const* materials, std::size_t count, std::size_t* indexes);
   // The index of the earliest held material h with h == material, or kNone. Allocates nothing,
   // unless the accuracy changed since the index was built.
   std::size_t Find(const kvMaterial& material) const;

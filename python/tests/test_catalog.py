@@ -72,3 +72,19 @@ def test_Catalog_AgreesWithTheScanOnMixedNearDuplicates(accuracy):
             held.append(m)
     assert len(c) == len(held)
     assert all(a == b for a, b in zip(c, held))
+
+
+def test_Catalog_InsertAllAnswersAsInsertInTurn(accuracy):
+    accuracy(1e-6)
+    rng = random.Random(16)
+    base = one_of_each_kind()
+    ms = [_elastic(210 + rng.choice([0, 5e-7, 2e-6])) if rng.random() < 0.3 else rng.choice(base)
+          for _ in range(200)]
+    one_by_one = k.kvMaterialCatalog()
+    expected = [one_by_one.insert(m) for m in ms]
+    c = k.kvMaterialCatalog()
+    assert c.insert_all(ms) == expected
+    assert c.insert_all([]) == []
+    assert len(c) == len(one_by_one) and all(a == b for a, b in zip(c, one_by_one))
+    with pytest.raises(TypeError):
+        c.insert_all([ms[0], None])  # type: ignore[list-item]

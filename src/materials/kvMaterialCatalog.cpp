@@ -270,6 +270,12 @@ void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
       detail::VisitValues(detail::Fields<kvStandardMaterial>::Equality(m), keys);
 }
 
+// The first two cache lines of an object, which hold a material's vptr and leading values.
+inline void PrefetchObject(const void* p) {
+  __builtin_prefetch(p);
+  __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
 // ---- the hash table ---------------------------------------------------------------------
 
 // Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
@@ -292,6 +298,19 @@ class Table {
       if (s.head == kEnd) return nullptr;
       if (s.tag == tag) return &s;
     }
+  }
+
+  // Hints for a lookup of hash soon: the slot where its chain would start, and the first
+  // cache lines of the material filed there when the slot holds the hash (read, so the slot
+  // should have been hinted before). Neither changes what a lookup answers.
+  void PrefetchSlot(std::uint64_t hash) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(hash) & m_mask]);
+  }
+  void PrefetchFirst(std::uint64_t hash) const {
+    if (m_slots.empty()) return;
+    const auto tag = static_cast<std::uint32_t>(hash);
+    const Slot& s = m_slots[tag & m_mask];
+    if (s.head != kEnd && s.tag == tag) PrefetchObject(s.first);
   }
 
   // Files material index under hash, after the materials already there. Requires: room for
@@ -482,6 +501,27 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
   return true;
 }
 
+// The short way of ProbeAs in two steps, for a lookup whose hash is computed ahead: whether a
+// candidate of kind K (position `kind`) takes the short way, with its hash; then the chain of
+// that hash.
+template <class K>
+bool ShortHash(const Cells& cells, unsigned kind, const kvMaterial& candidate,
+               std::uint64_t& hash) {
+  double values[kKeyValues];
+  const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
+  std::uint64_t key;
+  if (!ShortKey(values, count, cells, kind, key)) return false;
+  hash = Mix(key);
+  return true;
+}
+
+template <class K>
+std::size_t ChainOf(const Index& index, std::uint64_t hash, const kvMaterial& candidate,
+                    std::size_t before) {
+  return Chain(index, hash, static_cast<const K&>(candidate), before,
+               detail::GivenAccuracy{index.cells.Accuracy()});
+}
+
 template <class K>
 const kvMaterial* DerivedAs(const kvMaterial& m) {
   return detail::DerivedFromKind<K>(m);
@@ -496,11 +536,14 @@ struct Kind {
   const kvMaterial* (*asDerived)(const kvMaterial&);
   // ProbeAs of this kind.
   bool (*probe)(const Index&, unsigned, const kvMaterial&, std::size_t&, Filing*);
+  // ShortHash and ChainOf of this kind.
+  bool (*shortHash)(const Cells&, unsigned, const kvMaterial&, std::uint64_t&);
+  std::size_t (*chain)(const Index&, std::uint64_t, const kvMaterial&, std::size_t);
 };
 
 template <class K>
 constexpr Kind KindOf() {
-  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>};
+  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>, ShortHash<K>, ChainOf<K>};
 }
 
 const Kind kKinds[] = {
@@ -586,6 +629,19 @@ struct kvMaterialCatalog::State {
     return *index;
   }
 
+  // Lowers found to the earliest held object of a host class equal to m.
+  std::size_t AskHosts(const kvMaterial& m, std::size_t found) const {
+    for (std::uint32_t i : hosts) {
+      if (i >= found) break;
+      if (*held[i] == m) return i;
+    }
+    return found;
+  }
+
+  // Stores a clone of m, which no held material equals, in index (the one in use, up to date
+  // at this accuracy), filed under filing when it is of m's kind; returns its index.
+  std::size_t Store(Index& index, const kvMaterial& m, double accuracy, const Filing& filing);
+
   // The earliest held material equal to m, comparing with every one.
   std::size_t Scan(const kvMaterial& m) const {
     for (std::size_t i = 0; i < held.size(); ++i) {
@@ -614,11 +670,7 @@ struct kvMaterialCatalog::State {
       return Scan(m);  // too large for cells: every finite value is in one
     }
     // Held host objects compare as they like.
-    for (std::uint32_t i : hosts) {
-      if (i >= found) break;
-      if (*held[i] == m) return i;
-    }
-    return found;
+    return AskHosts(m, found);
   }
 };
 
@@ -650,23 +702,27 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   Filing filing{0, kKindCount};
   const std::size_t found = s.Find(index, material, accuracy, &filing);
   if (found != kNone) return found;
+  return s.Store(index, material, accuracy, filing);
+}
 
-  if (s.held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
-  std::unique_ptr<kvMaterial> clone(material.Clone());
-  const auto i = static_cast<std::uint32_t>(s.held.size());
+std::size_t kvMaterialCatalog::State::Store(Index& index, const kvMaterial& m, double accuracy,
+                                            const Filing& filing) {
+  if (held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
+  std::unique_ptr<kvMaterial> clone(m.Clone());
+  const auto i = static_cast<std::uint32_t>(held.size());
   const unsigned kind = KindIndex(*clone);
   // Every allocation first, so that a failure leaves the catalog as it was.
-  RoomForOneMore(s.held);
+  RoomForOneMore(held);
   RoomForOneMore(index.next);
-  if (kind == kKindCount) RoomForOneMore(s.hosts);
+  if (kind == kKindCount) RoomForOneMore(hosts);
   if (kind < kKindCount && Cells::Usable(accuracy)) index.table.Reserve(1);
-  s.held.push_back(std::move(clone));
+  held.push_back(std::move(clone));
   index.next.push_back(kEnd);
   if (kind == kKindCount) {
-    s.hosts.push_back(i);
+    hosts.push_back(i);
   } else if (Cells::Usable(accuracy)) {
     if (filing.kind == kind) {
-      index.table.Add(filing.hash, i, s.held[i].get(), index.next);
+      index.table.Add(filing.hash, i, held[i].get(), index.next);
     } else {
       index.File(i, kind);
     }
@@ -674,6 +730,64 @@ std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
     index.builtFor = std::numeric_limits<double>::quiet_NaN();
   }
   return i;
+}
+
+void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_t count,
+                                  std::size_t* indexes) {
+  if (count == 0) return;
+  if (m_state == nullptr) m_state = new State();
+  State& s = *m_state;
+  Index& index = s.Own();
+  const double accuracy = Space::kvSpaceBase::Accuracy();
+  if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
+  if (!Cells::Usable(accuracy)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      indexes[i] = s.Find(index, *materials[i], accuracy);
+      if (indexes[i] == kNone)
+        indexes[i] = s.Store(index, *materials[i], accuracy, Filing{0, kKindCount});
+    }
+    return;
+  }
+  // A pipeline over the materials: material i + kObjectAhead is read into the cache, the hash
+  // of i + kHashAhead is computed and its slot read in, the held material under the hash of
+  // i + kHeldAhead is read in, and material i is compared. The distances are measured ones:
+  // a lookup takes about 100 ns, a read from memory several lookups. Materials that take the
+  // long way, and those of host classes, are looked up as Insert looks them up.
+  constexpr std::size_t kObjectAhead = 16, kHashAhead = 8, kHeldAhead = 2;
+  struct Ahead {
+    std::uint64_t hash;
+    unsigned kind;
+    bool shortWay;
+  };
+  Ahead ahead[kHashAhead + 1];
+  const auto hashAhead = [&](std::size_t j) {
+    Ahead& a = ahead[j % (kHashAhead + 1)];
+    a.kind = KindIndex(*materials[j]);
+    a.shortWay =
+        a.kind < kKindCount && kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
+    if (a.shortWay) index.table.PrefetchSlot(a.hash);
+  };
+  for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchObject(materials[j]);
+  for (std::size_t j = 0; j < std::min(kHashAhead, count); ++j) hashAhead(j);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kObjectAhead < count) PrefetchObject(materials[i + kObjectAhead]);
+    if (i + kHashAhead < count) hashAhead(i + kHashAhead);
+    if (i + kHeldAhead < count) {
+      const Ahead& b = ahead[(i + kHeldAhead) % (kHashAhead + 1)];
+      if (b.shortWay) index.table.PrefetchFirst(b.hash);
+    }
+    const kvMaterial& m = *materials[i];
+    const Ahead& a = ahead[i % (kHashAhead + 1)];
+    Filing filing{0, kKindCount};
+    std::size_t found;
+    if (a.shortWay) {
+      filing = Filing{a.hash, a.kind};
+      found = s.AskHosts(m, kKinds[a.kind].chain(index, a.hash, m, kNone));
+    } else {
+      found = s.Find(index, m, accuracy, &filing);
+    }
+    indexes[i] = found != kNone ? found : s.Store(index, m, accuracy, filing);
+  }
 }
 
 std::size_t kvMaterialCatalog::Find(const kvMaterial& material) const {
