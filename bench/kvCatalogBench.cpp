@@ -1,7 +1,8 @@
 // Deduplication of mixed materials, nine in ten of them near-duplicates of an earlier one:
 // through kvMaterialCatalog, through the plain scan a host writes without it (up to 1e5
 // materials), and std::sort of the same pointers as the yardstick of an n log n pass, all in
-// one run. Case names: "Dedup/<how>/<count>". The catalog cases also report the heap bytes the
+// one run. Case names: "Dedup/<how>/<count>", "catalog" calling Insert per material and
+// "catalog-all" one InsertAll for them all. The catalog cases also report the heap bytes the
 // catalog holds per held material, beside the bytes of the held clones alone. "Find/10000"
 // looks up every material of 1e4 from 1 to 8 threads at once (items_per_second: in all).
 //   build/bench/bench/kvMaterialsCatalogBench
@@ -170,14 +171,20 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
-void DedupCatalog(benchmark::State& state, std::size_t n) {
+// One Insert per material, or one InsertAll of them all (`all`).
+void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
   const Model& model = MixedModel(n);
   std::size_t held = 0;
   long long catalogBytes = 0;
+  std::vector<std::size_t> indexes(all ? n : 0);
   for (auto _ : state) {
     const long long before = static_cast<long long>(kvbench::HeldBytes());
     auto catalog = std::make_unique<kvMaterialCatalog>();
-    for (const kvMaterial* m : model.materials) catalog->Insert(*m);
+    if (all) {
+      catalog->InsertAll(model.materials.data(), n, indexes.data());
+    } else {
+      for (const kvMaterial* m : model.materials) catalog->Insert(*m);
+    }
     held = catalog->Size();
     catalogBytes = static_cast<long long>(kvbench::HeldBytes()) - before;
     state.PauseTiming();
@@ -262,7 +269,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (std::size_t n : {10000, 100000, 1000000}) {
     const std::string count = std::to_string(n);
-    benchmark::RegisterBenchmark(("Dedup/catalog/" + count).c_str(), DedupCatalog, n)
+    benchmark::RegisterBenchmark(("Dedup/catalog/" + count).c_str(), DedupCatalog, n, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Dedup/catalog-all/" + count).c_str(), DedupCatalog, n, true)
         ->Unit(benchmark::kMillisecond);
     if (n <= 100000) {
       benchmark::RegisterBenchmark(("Dedup/scan/" + count).c_str(), DedupScan, n)
