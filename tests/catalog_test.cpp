@@ -223,8 +223,10 @@ RC_GTEST_PROP(MaterialCatalog, InsertAllAnswersAsInsertInTurn, ()) {
   insertRun();
   RC_ASSERT(all.Size() == inTurn.Size());
   for (std::size_t i = 0; i < all.Size(); ++i) {
-    RC_ASSERT(typeid(all[i]) == typeid(inTurn[i]));
-    RC_ASSERT(all[i].Description() == inTurn[i].Description());
+    const kvMaterial& got = all[i];
+    const kvMaterial& expected = inTurn[i];
+    RC_ASSERT(typeid(got) == typeid(expected));
+    RC_ASSERT(got.Description() == expected.Description());
   }
 }
 
