@@ -750,9 +750,9 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   }
   // A pipeline over the materials: material i + kObjectAhead is read into the cache, the hash
   // of i + kHashAhead is computed and its slot read in, the held material under the hash of
-  // i + kHeldAhead is read in, and material i is compared. The distances are measured ones:
-  // a lookup takes about 100 ns, a read from memory several lookups. Materials that take the
-  // long way, and those of host classes, are looked up as Insert looks them up.
+  // i + kHeldAhead is read in, and material i is compared. The distances were measured: a
+  // lookup takes about 100 ns, a read from memory as long as a few lookups. Materials that
+  // take the long way, and those of host classes, are looked up as Insert looks them up.
   constexpr std::size_t kObjectAhead = 16, kHashAhead = 8, kHeldAhead = 2;
   struct Ahead {
     std::uint64_t hash;
