@@ -24,7 +24,9 @@
 namespace Nelvar::Kivo::Materials::detail {
 
 #ifdef KV_WIDE_VECTORS
-const bool kWideVectors = __builtin_cpu_supports("avx");
+// The processor's features are read first: this initialisation may run before the one that
+// reads them for __builtin_cpu_supports.
+const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
 
 // Compiled for AVX whatever the target of the rest, and called only where it runs.
 [[gnu::target("avx")]] bool EqualArraysWide(const double* a, const double* b, unsigned count,

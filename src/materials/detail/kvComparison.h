@@ -29,7 +29,7 @@ namespace Nelvar::Kivo::Materials::detail {
 // The accuracy of an equality test. A kind's operator== compares under SharedAccuracy, which
 // reads kvSpaceBase::m_accuracy at each test of two values. GivenAccuracy holds one value
 // read before, for a caller that compares many values under one reading: while the shared
-// accuracy holds that value, both give the same answers.
+// accuracy holds that value, both give the same answers in the default rounding mode.
 struct SharedAccuracy {
   // The tests of a list stop at the first pair that fails; later pairs are not read.
   static constexpr bool kStopsAtFailure = true;
