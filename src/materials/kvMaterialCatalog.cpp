@@ -740,19 +740,13 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   Index& index = s.Own();
   const double accuracy = Space::kvSpaceBase::Accuracy();
   if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
-  if (!Cells::Usable(accuracy)) {
-    for (std::size_t i = 0; i < count; ++i) {
-      indexes[i] = s.Find(index, *materials[i], accuracy);
-      if (indexes[i] == kNone)
-        indexes[i] = s.Store(index, *materials[i], accuracy, Filing{0, kKindCount});
-    }
-    return;
-  }
+  const bool cells = Cells::Usable(accuracy);
   // A pipeline over the materials: material i + kObjectAhead is read into the cache, the hash
   // of i + kHashAhead is computed and its slot read in, the held material under the hash of
   // i + kHeldAhead is read in, and material i is compared. The distances were measured: a
   // lookup takes about 100 ns, a read from memory as long as a few lookups. Materials that
-  // take the long way, and those of host classes, are looked up as Insert looks them up.
+  // take the long way, and those of host classes, are looked up as Insert looks them up, and
+  // so is every material when the accuracy is too small or too large for cells.
   constexpr std::size_t kObjectAhead = 16, kHashAhead = 8, kHeldAhead = 2;
   struct Ahead {
     std::uint64_t hash;
@@ -763,8 +757,8 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   const auto hashAhead = [&](std::size_t j) {
     Ahead& a = ahead[j % (kHashAhead + 1)];
     a.kind = KindIndex(*materials[j]);
-    a.shortWay =
-        a.kind < kKindCount && kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
+    a.shortWay = cells && a.kind < kKindCount &&
+                 kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
     if (a.shortWay) index.table.PrefetchSlot(a.hash);
   };
   for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchObject(materials[j]);
