@@ -40,7 +40,7 @@ const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
     within = _mm256_and_pd(within, _mm256_cmp_pd(_mm256_and_pd(d, magnitude), acc, _CMP_LT_OS));
   }
   bool equal = _mm256_movemask_pd(within) == 15;
-  for (std::size_t i = whole; i < count; ++i) equal &= std::fabs(a[i] - b[i]) < accuracy;
+  for (std::size_t i = whole; i < count; ++i) equal &= GivenAccuracy{accuracy}.Equal(a[i], b[i]);
   return equal;
 }
 #endif
