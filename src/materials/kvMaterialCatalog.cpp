@@ -753,9 +753,10 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
     unsigned kind;
     bool shortWay;
   };
-  Ahead ahead[kHashAhead + 1];
+  constexpr std::size_t kRing = 16;  // a power of 2 above kHashAhead
+  Ahead ahead[kRing];
   const auto hashAhead = [&](std::size_t j) {
-    Ahead& a = ahead[j % (kHashAhead + 1)];
+    Ahead& a = ahead[j % kRing];
     a.kind = KindIndex(*materials[j]);
     a.shortWay = cells && a.kind < kKindCount &&
                  kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
@@ -767,11 +768,11 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
     if (i + kObjectAhead < count) PrefetchObject(materials[i + kObjectAhead]);
     if (i + kHashAhead < count) hashAhead(i + kHashAhead);
     if (i + kHeldAhead < count) {
-      const Ahead& b = ahead[(i + kHeldAhead) % (kHashAhead + 1)];
+      const Ahead& b = ahead[(i + kHeldAhead) % kRing];
       if (b.shortWay) index.table.PrefetchFirst(b.hash);
     }
     const kvMaterial& m = *materials[i];
-    const Ahead& a = ahead[i % (kHashAhead + 1)];
+    const Ahead& a = ahead[i % kRing];
     Filing filing{0, kKindCount};
     std::size_t found;
     if (a.shortWay) {
