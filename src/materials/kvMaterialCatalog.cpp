@@ -753,7 +753,10 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
     unsigned kind;
     bool shortWay;
   };
-  constexpr std::size_t kRing = 16;  // a power of 2 above kHashAhead
+  // The hashes of materials i to i + kHashAhead, by position modulo kRing.
+  constexpr std::size_t kRing = 16;
+  static_assert(kRing > kHashAhead && (kRing & (kRing - 1)) == 0,
+                "the ring holds every hash ahead, and a power of 2 makes its positions masks");
   Ahead ahead[kRing];
   const auto hashAhead = [&](std::size_t j) {
     Ahead& a = ahead[j % kRing];
