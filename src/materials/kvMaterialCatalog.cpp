@@ -410,10 +410,11 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
   return KeyValuesIn(static_cast<const K&>(m), out);
 }
 
-// The key of a candidate whose key values all take the short way to their cells (see
+// The hash of a candidate whose key values all take the short way to their cells (see
 // CandidateKeys), and whether they all do.
-[[gnu::always_inline]] inline bool ShortKey(const double* values, unsigned count,
-                                            const Cells& cells, unsigned kind, std::uint64_t& key) {
+[[gnu::always_inline]] inline bool ShortKeyHash(const double* values, unsigned count,
+                                                const Cells& cells, unsigned kind,
+                                                std::uint64_t& hash) {
   std::uint64_t sum = KindKey(kind);
   bool all = true;
   unsigned i = 0;
@@ -443,7 +444,7 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
     all &= ShortWay(q, c);
     sum += Bits(c) * kMultipliers.of[i];
   }
-  key = sum;
+  hash = Mix(sum);
   return all;
 }
 
@@ -485,9 +486,8 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(m, values);
   const detail::GivenAccuracy accuracy{cells.Accuracy()};
-  std::uint64_t key;
-  if (__builtin_expect(ShortKey(values, count, cells, kind, key), 1)) {
-    const std::uint64_t hash = Mix(key);
+  std::uint64_t hash;
+  if (__builtin_expect(ShortKeyHash(values, count, cells, kind, hash), 1)) {
     if (filing != nullptr) *filing = Filing{hash, kind};
     found = Chain(index, hash, m, found, accuracy);
     return true;
@@ -509,10 +509,7 @@ bool ShortHash(const Cells& cells, unsigned kind, const kvMaterial& candidate,
                std::uint64_t& hash) {
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
-  std::uint64_t key;
-  if (!ShortKey(values, count, cells, kind, key)) return false;
-  hash = Mix(key);
-  return true;
+  return ShortKeyHash(values, count, cells, kind, hash);
 }
 
 template <class K>
