@@ -165,16 +165,19 @@ inline bool ShortWay(double q, double c) {
 // kKeyValues. A material with a NaN or an infinity among them is equal to nothing and has
 // no key.
 
-// Copies the key values of a material, in list order.
+// Copies the key values of a material, in list order. Inlined with the walk over the list, so
+// that the count folds to the kind's constant and the hash of a kind is straight-line code.
 class KeyValues {
  public:
   explicit KeyValues(double* out) : m_out(out) {}
 
-  bool operator()(const char* /*name*/, double v) {
+  [[gnu::always_inline]] bool operator()(const char* /*name*/, double v) {
     m_out[m_count++] = v;
     return m_count < kKeyValues;
   }
-  bool operator()(const char* name, long v) { return (*this)(name, static_cast<double>(v)); }
+  [[gnu::always_inline]] bool operator()(const char* name, long v) {
+    return (*this)(name, static_cast<double>(v));
+  }
 
   unsigned Count() const { return m_count; }
 
@@ -256,14 +259,14 @@ class CandidateKeys {
 };
 
 template <class K, class Keys>
-void Visit(const K& m, Keys& keys) {
+[[gnu::always_inline]] inline void Visit(const K& m, Keys& keys) {
   detail::VisitEquality(m, keys);
 }
 
 // Later layers are compared only when both objects hold them, so only the first layer (every
 // object holds one) gives keys.
 template <class Keys>
-void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
+[[gnu::always_inline]] inline void Visit(const kvMaterialAnisotropic2d2order& m, Keys& keys) {
   typedef detail::Fields<kvMaterialAnisotropic2d2order> F;
   detail::VisitValues(F::Head(m), keys) &&
       detail::VisitValues(F::LayerFields::Equality(m.Attributes().front()), keys) &&

@@ -349,30 +349,32 @@ typedef KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order, k
                  kvMaterialSpringToGround>
     LibraryKinds;
 
-// VisitEquality: see the top of this file.
+// VisitEquality: see the top of this file. Inlined into the caller, so that a visitor that
+// wants a fixed number of values compiles to loads of those values.
+#define KV_VISIT [[gnu::always_inline]] inline
 
 template <class Visit>
-bool VisitValue(const char* name, double value, Visit& visit) {
+KV_VISIT bool VisitValue(const char* name, double value, Visit& visit) {
   return visit(name, value);
 }
 
 template <class Visit>
-bool VisitValue(const char* name, long value, Visit& visit) {
+KV_VISIT bool VisitValue(const char* name, long value, Visit& visit) {
   return visit(name, value);
 }
 
 template <class Visit>
-bool VisitValue(const char* name, const vec3d& v, Visit& visit) {
+KV_VISIT bool VisitValue(const char* name, const vec3d& v, Visit& visit) {
   return visit(name, v.x) && visit(name, v.y) && visit(name, v.z);
 }
 
 template <class T, class Visit>
-bool VisitValue(const Field<T>& f, Visit& visit) {
+KV_VISIT bool VisitValue(const Field<T>& f, Visit& visit) {
   return VisitValue(f.name, f.value, visit);
 }
 
 template <std::size_t N, class Visit>
-bool VisitValue(const TermsField<N>& f, Visit& visit) {
+KV_VISIT bool VisitValue(const TermsField<N>& f, Visit& visit) {
   for (std::size_t i = 0; i < N; ++i) {
     if (!visit(f.name, f.values[i])) return false;
   }
@@ -380,17 +382,17 @@ bool VisitValue(const TermsField<N>& f, Visit& visit) {
 }
 
 template <class... F, class Visit>
-bool VisitValues(const std::tuple<F...>& fields, Visit& visit) {
+KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit) {
   return std::apply([&visit](const F&... f) { return (VisitValue(f, visit) && ...); }, fields);
 }
 
 template <class K, class Visit>
-void VisitEquality(const K& m, Visit&& visit) {
+KV_VISIT void VisitEquality(const K& m, Visit&& visit) {
   VisitValues(Fields<K>::Equality(m), visit);
 }
 
 template <class Visit>
-void VisitEquality(const kvMaterialAnisotropic2d2order& m, Visit&& visit) {
+KV_VISIT void VisitEquality(const kvMaterialAnisotropic2d2order& m, Visit&& visit) {
   typedef Fields<kvMaterialAnisotropic2d2order> F;
   if (!VisitValues(F::Head(m), visit)) return;
   for (const F::Layer& layer : m.Attributes()) {
@@ -398,6 +400,8 @@ void VisitEquality(const kvMaterialAnisotropic2d2order& m, Visit&& visit) {
   }
   VisitValues(Fields<kvStandardMaterial>::Equality(m), visit);
 }
+
+#undef KV_VISIT
 
 }  // namespace Nelvar::Kivo::Materials::detail
 
