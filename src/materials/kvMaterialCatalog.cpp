@@ -28,6 +28,10 @@
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
 
+#ifdef KV_WIDE_VECTORS
+#include <immintrin.h>
+#endif
+
 // How the index works. The first kKeyValues of the values a kind compares within the accuracy
 // for every pair of its objects (its key values) are each put into a cell of width W =
 // kCellsPerWidth * acc, and a held material of a kind is filed under the hash of its kind and its
@@ -74,14 +78,18 @@ constexpr std::uint64_t Mix(std::uint64_t x) {
   return x;
 }
 
-// One odd multiplier per position of a key value, and one per kind after them.
+// One odd multiplier per position of a key value, below 2^32 so that vector code can multiply
+// by it in 32-bit halves, and one 64-bit value per kind after them.
 struct Multipliers {
-  std::uint64_t of[kKeyValues + 16];
+  alignas(32) std::uint64_t of[kKeyValues + 16];
 };
 
 constexpr Multipliers MakeMultipliers() {
   Multipliers m{};
-  for (unsigned i = 0; i < kKeyValues + 16; ++i) m.of[i] = Mix(0x9E3779B97F4A7C15u * (i + 1)) | 1;
+  for (unsigned i = 0; i < kKeyValues + 16; ++i) {
+    const std::uint64_t x = Mix(0x9E3779B97F4A7C15u * (i + 1));
+    m.of[i] = (i < kKeyValues ? x >> 32 : x) | 1;
+  }
   return m;
 }
 
@@ -451,6 +459,78 @@ unsigned KeyValuesOf(const kvMaterial& m, double* out) {
   return all;
 }
 
+#ifdef KV_WIDE_VECTORS
+// Whether the processor and the system run AVX2. Read during the library's static
+// initialisation; a call before it reads false and takes the narrow path.
+const bool kWideIntegers = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// ShortKeyHash four values at a time, for a count known where it is inlined. The same
+// operations on the same values give the same hash: the cells by the operations of
+// Cells::Quotient, Nearest and ShortWay, and each cell's bits times its multiplier (below 2^32)
+// as the sum of the products of its two 32-bit halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool ShortKeyHashWide(
+    const double* values, unsigned count, const Cells& cells, unsigned kind, std::uint64_t& hash) {
+  const __m256d scale = _mm256_set1_pd(cells.Scale());
+  const __m256d offset = _mm256_set1_pd(kCellOffset);
+  const __m256d round = _mm256_set1_pd(kRound);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m256d limit = _mm256_set1_pd(kShortLimit);
+  const __m256d margin = _mm256_set1_pd(kShortMargin);
+  __m256d shortWay = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m256i sum = _mm256_setzero_si256();
+  static_assert(kKeyValues <= 8, "two steps of four cover the key values");
+#pragma GCC unroll 2
+  for (unsigned i = 0; i < count; i += 4) {
+    // Lanes past count hold 0, a value on the short way, and their multiplier is 0.
+    const __m256d x =
+        _mm256_set_pd(i + 3 < count ? values[i + 3] : 0.0, i + 2 < count ? values[i + 2] : 0.0,
+                      i + 1 < count ? values[i + 1] : 0.0, values[i]);
+    const __m256i lanes = _mm256_set_epi64x(i + 3 < count ? -1 : 0, i + 2 < count ? -1 : 0,
+                                            i + 1 < count ? -1 : 0, -1);
+    const __m256d q = _mm256_add_pd(_mm256_mul_pd(x, scale), offset);
+    const __m256d c = _mm256_sub_pd(_mm256_add_pd(q, round), round);
+    shortWay = _mm256_and_pd(
+        shortWay, _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(q, magnitude), limit, _CMP_LT_OQ),
+                                _mm256_cmp_pd(_mm256_and_pd(_mm256_sub_pd(q, c), magnitude), margin,
+                                              _CMP_LT_OQ)));
+    const __m256i bits = _mm256_castpd_si256(c);
+    const __m256i multiplier = _mm256_and_si256(
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kMultipliers.of + i)), lanes);
+    const __m256i low = _mm256_mul_epu32(bits, multiplier);
+    const __m256i high = _mm256_mul_epu32(_mm256_srli_epi64(bits, 32), multiplier);
+    sum = _mm256_add_epi64(sum, _mm256_add_epi64(low, _mm256_slli_epi64(high, 32)));
+  }
+  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+  const auto total = static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
+  hash = Mix(KindKey(kind) + total);
+  return _mm256_movemask_pd(shortWay) == 15;
+}
+#endif
+
+#ifdef KV_WIDE_VECTORS
+// ShortHash where the processor runs AVX2.
+template <class K>
+[[gnu::target("avx2")]] bool ShortHashWide(const Cells& cells, unsigned kind,
+                                           const kvMaterial& candidate, std::uint64_t& hash) {
+  double values[kKeyValues];
+  const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
+  return ShortKeyHashWide(values, count, cells, kind, hash);
+}
+#endif
+
+// Whether a candidate of kind K (position `kind`) takes the short way, with its hash.
+template <class K>
+bool ShortHash(const Cells& cells, unsigned kind, const kvMaterial& candidate,
+               std::uint64_t& hash) {
+#ifdef KV_WIDE_VECTORS
+  if (kWideIntegers) return ShortHashWide<K>(cells, kind, candidate, hash);
+#endif
+  double values[kKeyValues];
+  const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
+  return ShortKeyHash(values, count, cells, kind, hash);
+}
+
 // The hash a candidate of library kind `kind` and its clone are filed under; kind kKindCount
 // (below) until it is known.
 struct Filing {
@@ -486,15 +566,15 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
              Filing* filing) {
   const Cells& cells = index.cells;
   const K& m = static_cast<const K&>(as);
-  double values[kKeyValues];
-  const unsigned count = KeyValuesIn(m, values);
   const detail::GivenAccuracy accuracy{cells.Accuracy()};
   std::uint64_t hash;
-  if (__builtin_expect(ShortKeyHash(values, count, cells, kind, hash), 1)) {
+  if (__builtin_expect(ShortHash<K>(cells, kind, m, hash), 1)) {
     if (filing != nullptr) *filing = Filing{hash, kind};
     found = Chain(index, hash, m, found, accuracy);
     return true;
   }
+  double values[kKeyValues];
+  const unsigned count = KeyValuesIn(m, values);
   const CandidateKeys keys(values, count, cells, kind);
   if (!keys.Finite()) return true;
   if (keys.TooMany()) return false;
@@ -504,17 +584,7 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
   return true;
 }
 
-// The short way of ProbeAs in two steps, for a lookup whose hash is computed ahead: whether a
-// candidate of kind K (position `kind`) takes the short way, with its hash; then the chain of
-// that hash.
-template <class K>
-bool ShortHash(const Cells& cells, unsigned kind, const kvMaterial& candidate,
-               std::uint64_t& hash) {
-  double values[kKeyValues];
-  const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
-  return ShortKeyHash(values, count, cells, kind, hash);
-}
-
+// The chain of a hash that ShortHash computed ahead, for a lookup in two steps.
 template <class K>
 std::size_t ChainOf(const Index& index, std::uint64_t hash, const kvMaterial& candidate,
                     std::size_t before) {
