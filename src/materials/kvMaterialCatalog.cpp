@@ -506,9 +506,7 @@ const bool kWideIntegers = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")
   hash = Mix(KindKey(kind) + total);
   return _mm256_movemask_pd(shortWay) == 15;
 }
-#endif
 
-#ifdef KV_WIDE_VECTORS
 // ShortHash where the processor runs AVX2.
 template <class K>
 [[gnu::target("avx2")]] bool ShortHashWide(const Cells& cells, unsigned kind,
