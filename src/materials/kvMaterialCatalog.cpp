@@ -287,6 +287,25 @@ inline void PrefetchObject(const void* p) {
   __builtin_prefetch(static_cast<const char*>(p) + 64);
 }
 
+template <class... K>
+constexpr std::size_t LargestOf(detail::KindList<K...>) {
+  return std::max({sizeof(K)...});
+}
+// The size of the largest object of a library kind.
+constexpr std::size_t kLargestKind = LargestOf(detail::LibraryKinds());
+
+// The cache lines that an object of any library kind at p can lie on. A candidate's kind is
+// known only once its first line is read; reading the lines beyond a smaller object in the
+// same pass was measured to cost less than waiting for the lines of a larger one later. The
+// addresses are computed as integers: they may lie beyond the object.
+inline void PrefetchCandidate(const void* p) {
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  for (std::size_t offset = 0; offset < kLargestKind; offset += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+  }
+  __builtin_prefetch(reinterpret_cast<const void*>(at + kLargestKind - 1));
+}
+
 // ---- the hash table ---------------------------------------------------------------------
 
 // Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
@@ -833,10 +852,10 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
                  kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
     if (a.shortWay) index.table.PrefetchSlot(a.hash);
   };
-  for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchObject(materials[j]);
+  for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchCandidate(materials[j]);
   for (std::size_t j = 0; j < std::min(kHashAhead, count); ++j) hashAhead(j);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kObjectAhead < count) PrefetchObject(materials[i + kObjectAhead]);
+    if (i + kObjectAhead < count) PrefetchCandidate(materials[i + kObjectAhead]);
     if (i + kHashAhead < count) hashAhead(i + kHashAhead);
     if (i + kHeldAhead < count) {
       const Ahead& b = ahead[(i + kHeldAhead) % kRing];
