@@ -331,16 +331,15 @@ class Table {
   }
 
   // Hints for a lookup of hash soon: the slot where its chain would start, and the first
-  // cache lines of the material filed there when the slot holds the hash (read, so the slot
-  // should have been hinted before). Neither changes what a lookup answers.
+  // cache lines of the first material filed under it, wherever the probe finds its slot (the
+  // slots are read, so the first should have been hinted before). Neither changes what a
+  // lookup answers.
   void PrefetchSlot(std::uint64_t hash) const {
     if (!m_slots.empty()) __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(hash) & m_mask]);
   }
   void PrefetchFirst(std::uint64_t hash) const {
-    if (m_slots.empty()) return;
-    const auto tag = static_cast<std::uint32_t>(hash);
-    const Slot& s = m_slots[tag & m_mask];
-    if (s.head != kEnd && s.tag == tag) PrefetchObject(s.first);
+    const Slot* s = Find(hash);
+    if (s != nullptr) PrefetchObject(s->first);
   }
 
   // Files material index under hash, after the materials already there. Requires: room for
