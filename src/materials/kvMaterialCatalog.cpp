@@ -296,14 +296,20 @@ constexpr std::size_t kLargestKind = LargestOf(detail::LibraryKinds());
 
 // The cache lines that an object of any library kind at p can lie on. A candidate's kind is
 // known only once its first line is read; reading the lines beyond a smaller object in the
-// same pass was measured to cost less than waiting for the lines of a larger one later. The
-// addresses are computed as integers: they may lie beyond the object.
+// same pass was measured to cost less than waiting for the lines of a larger one later. Those
+// addresses may lie past the object, so they stay integers, handed to the processor's
+// prefetch instruction: a pointer past an object's end would be undefined. Elsewhere, the
+// first two lines.
 inline void PrefetchCandidate(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
   const auto at = reinterpret_cast<std::uintptr_t>(p);
   for (std::size_t offset = 0; offset < kLargestKind; offset += 64) {
-    __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+    __asm__("prefetcht0 (%0)" : : "r"(at + offset));
   }
-  __builtin_prefetch(reinterpret_cast<const void*>(at + kLargestKind - 1));
+  __asm__("prefetcht0 (%0)" : : "r"(at + kLargestKind - 1));
+#else
+  PrefetchObject(p);
+#endif
 }
 
 // ---- the hash table ---------------------------------------------------------------------
@@ -829,8 +835,8 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   const bool cells = Cells::Usable(accuracy);
   // A pipeline over the materials: material i + kObjectAhead is read into the cache, the hash
   // of i + kHashAhead is computed and its slot read in, the held material under the hash of
-  // i + kHeldAhead is read in, and material i is compared. The distances were measured: a
-  // lookup takes about 100 ns, a read from memory as long as a few lookups. Materials that
+  // i + kHeldAhead is read in, and material i is compared. The distances were measured
+  // (docs/catalog.md): a read from memory takes as long as a few lookups. Materials that
   // take the long way, and those of host classes, are looked up as Insert looks them up, and
   // so is every material when the accuracy is too small or too large for cells.
   constexpr std::size_t kObjectAhead = 16, kHashAhead = 8, kHeldAhead = 2;
