@@ -1,6 +1,7 @@
 #include "materials/kvMaterialCatalog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -606,10 +607,11 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
   return true;
 }
 
-// The chain of a hash that ShortHash computed ahead, for a lookup in two steps.
+// The chain of a hash that ShortHash computed ahead, for a lookup in two steps. Out of line,
+// so that each step of InsertAll (below) is a short function that calls it.
 template <class K>
-std::size_t ChainOf(const Index& index, std::uint64_t hash, const kvMaterial& candidate,
-                    std::size_t before) {
+[[gnu::noinline]] std::size_t ChainOf(const Index& index, std::uint64_t hash,
+                                      const kvMaterial& candidate, std::size_t before) {
   return Chain(index, hash, static_cast<const K&>(candidate), before,
                detail::GivenAccuracy{index.cells.Accuracy()});
 }
@@ -628,26 +630,35 @@ struct Kind {
   const kvMaterial* (*asDerived)(const kvMaterial&);
   // ProbeAs of this kind.
   bool (*probe)(const Index&, unsigned, const kvMaterial&, std::size_t&, Filing*);
-  // ShortHash and ChainOf of this kind.
-  bool (*shortHash)(const Cells&, unsigned, const kvMaterial&, std::uint64_t&);
-  std::size_t (*chain)(const Index&, std::uint64_t, const kvMaterial&, std::size_t);
 };
 
 template <class K>
 constexpr Kind KindOf() {
-  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>, ShortHash<K>, ChainOf<K>};
+  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>};
 }
 
-const Kind kKinds[] = {
-    KindOf<kvMaterialAnisotropic2d1order>(),
-    KindOf<kvMaterialAnisotropic2d2order>(),
-    KindOf<kvMaterialElastic>(),
-    KindOf<kvMaterialGeneralSpring>(),
-    KindOf<kvMaterialIsotropicShear>(),
-    KindOf<kvMaterialMass>(),
-    KindOf<kvMaterialSpringToGround>(),
+template <class... K>
+constexpr unsigned CountOf(detail::KindList<K...>) {
+  return sizeof...(K);
+}
+template <class... K>
+constexpr std::array<Kind, sizeof...(K)> KindsOf(detail::KindList<K...>) {
+  return {{KindOf<K>()...}};
+}
+
+constexpr unsigned kKindCount = CountOf(detail::LibraryKinds());
+// The library's kinds, in the kind order.
+const std::array<Kind, kKindCount> kKinds = KindsOf(detail::LibraryKinds());
+
+template <unsigned N, class List>
+struct KindAtOf;
+template <unsigned N, class... K>
+struct KindAtOf<N, detail::KindList<K...>> {
+  typedef typename std::tuple_element<N, std::tuple<K...>>::type type;
 };
-constexpr unsigned kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
+// The kind at position N of kKinds.
+template <unsigned N>
+using KindAt = typename KindAtOf<N, detail::LibraryKinds>::type;
 
 // The position of the material's actual class in kKinds, or kKindCount for a host class.
 unsigned KindIndex(const kvMaterial& m) {
@@ -656,6 +667,62 @@ unsigned KindIndex(const kvMaterial& m) {
   while (k < kKindCount && kKinds[k].type != type) ++k;
   return k;
 }
+
+// KindIndex without a branch on the kind, which would be mispredicted for mixed materials (see
+// StepOf): every kind is compared.
+unsigned KindIndexFlat(const kvMaterial& m) {
+  const std::type_info* type = &typeid(m);
+  unsigned found = 1u << kKindCount;
+  for (unsigned k = 0; k < kKindCount; ++k) {
+    found |= static_cast<unsigned>(kKinds[k].type == type) << k;
+  }
+  return static_cast<unsigned>(__builtin_ctz(found));
+}
+
+// A material ahead in InsertAll: its position in kKinds (kKindCount for a host class, or for
+// every material when the accuracy suits no cells), whether it takes the short way, and its
+// hash when it does.
+struct Ahead {
+  std::uint64_t hash;
+  unsigned kind;
+  bool shortWay;
+};
+
+// One step of InsertAll: the hash of material `next`, of kind A (kKindCount: none), is
+// computed and its slot read in, and the chain of the hash of material `now`, of kind B
+// (kKindCount: none; gives kNone), is searched. The kinds of mixed materials follow no
+// pattern, so a call or a branch on a kind is mispredicted. A step is one such call for two
+// kinds, and InsertAll knows both kinds a few materials before it calls the step, so that the
+// misprediction is found as soon as the call is made, not once a kind just read in is tested
+// (measured: docs/catalog.md).
+typedef std::size_t (*Step)(const Index& index, const kvMaterial& next, Ahead& ahead,
+                            const kvMaterial& now, std::uint64_t hash);
+
+template <unsigned A, unsigned B>
+std::size_t StepOf(const Index& index, const kvMaterial& next, Ahead& ahead, const kvMaterial& now,
+                   std::uint64_t hash) {
+  if constexpr (A < kKindCount) {
+    ahead.shortWay = ShortHash<KindAt<A>>(index.cells, A, next, ahead.hash);
+    if (ahead.shortWay) index.table.PrefetchSlot(ahead.hash);
+  }
+  if constexpr (B < kKindCount) {
+    return ChainOf<KindAt<B>>(index, hash, now, kvMaterialCatalog::kNone);
+  } else {
+    return kvMaterialCatalog::kNone;
+  }
+}
+
+// Where StepOf<next, now> lies in kSteps.
+constexpr std::size_t StepIndex(unsigned next, unsigned now) {
+  return std::size_t{next} * (kKindCount + 1) + now;
+}
+constexpr std::size_t kStepCount = StepIndex(kKindCount + 1, 0);
+
+template <std::size_t... P>
+constexpr std::array<Step, sizeof...(P)> StepsOf(std::index_sequence<P...>) {
+  return {{&StepOf<P / (kKindCount + 1), P % (kKindCount + 1)>...}};
+}
+constexpr std::array<Step, kStepCount> kSteps = StepsOf(std::make_index_sequence<kStepCount>());
 
 void Index::File(std::uint32_t i, unsigned kind) {
   double values[kKeyValues];
@@ -833,46 +900,49 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   const double accuracy = Space::kvSpaceBase::Accuracy();
   if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
   const bool cells = Cells::Usable(accuracy);
-  // A pipeline over the materials: material i + kObjectAhead is read into the cache, the hash
-  // of i + kHashAhead is computed and its slot read in, the held material under the hash of
-  // i + kHeldAhead is read in, and material i is compared. The distances were measured
-  // (docs/catalog.md): a read from memory takes as long as a few lookups. Materials that
-  // take the long way, and those of host classes, are looked up as Insert looks them up, and
-  // so is every material when the accuracy is too small or too large for cells.
-  constexpr std::size_t kObjectAhead = 16, kHashAhead = 8, kHeldAhead = 2;
-  struct Ahead {
-    std::uint64_t hash;
-    unsigned kind;
-    bool shortWay;
-  };
-  // The hashes of materials i to i + kHashAhead, by position modulo kRing.
+  // A pipeline over the materials: material i + kObjectAhead is read into the cache; the kind
+  // of i + kKindAhead is found; the hash of i + kHashAhead is computed and its slot read in,
+  // in the step that compares material i; and the held material under the hash of
+  // i + kHeldAhead is read in. The distances were measured (docs/catalog.md): a read from
+  // memory takes as long as a few lookups. Materials that take the long way, and those of
+  // host classes, are looked up as Insert looks them up, and so is every material when the
+  // accuracy is too small or too large for cells.
+  constexpr std::size_t kObjectAhead = 16, kKindAhead = 12, kHashAhead = 8, kHeldAhead = 2;
+  // The materials i to i + kKindAhead, by position modulo kRing.
   constexpr std::size_t kRing = 16;
-  static_assert(kRing > kHashAhead && (kRing & (kRing - 1)) == 0,
-                "the ring holds every hash ahead, and a power of 2 makes its positions masks");
+  static_assert(kRing > kKindAhead && (kRing & (kRing - 1)) == 0,
+                "the ring holds every material ahead, and a power of 2 makes its positions masks");
   Ahead ahead[kRing];
-  const auto hashAhead = [&](std::size_t j) {
+  const auto kindAhead = [&](std::size_t j) {
     Ahead& a = ahead[j % kRing];
-    a.kind = KindIndex(*materials[j]);
-    a.shortWay = cells && a.kind < kKindCount &&
-                 kKinds[a.kind].shortHash(index.cells, a.kind, *materials[j], a.hash);
-    if (a.shortWay) index.table.PrefetchSlot(a.hash);
+    a = Ahead{0, cells ? KindIndexFlat(*materials[j]) : kKindCount, false};
   };
   for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchCandidate(materials[j]);
-  for (std::size_t j = 0; j < std::min(kHashAhead, count); ++j) hashAhead(j);
+  for (std::size_t j = 0; j < std::min(kKindAhead, count); ++j) kindAhead(j);
+  for (std::size_t j = 0; j < std::min(kHashAhead, count); ++j) {
+    Ahead& b = ahead[j % kRing];
+    kSteps[StepIndex(b.kind, kKindCount)](index, *materials[j], b, *materials[j], 0);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kObjectAhead < count) PrefetchCandidate(materials[i + kObjectAhead]);
-    if (i + kHashAhead < count) hashAhead(i + kHashAhead);
+    if (i + kKindAhead < count) kindAhead(i + kKindAhead);
     if (i + kHeldAhead < count) {
       const Ahead& b = ahead[(i + kHeldAhead) % kRing];
       if (b.shortWay) index.table.PrefetchFirst(b.hash);
     }
     const kvMaterial& m = *materials[i];
-    const Ahead& a = ahead[i % kRing];
+    const Ahead a = ahead[i % kRing];
+    const std::size_t j = i + kHashAhead;
+    Ahead& b = ahead[j % kRing];
+    const unsigned kindNext = j < count ? b.kind : kKindCount;
+    const unsigned kindNow = a.shortWay ? a.kind : kKindCount;
+    const std::size_t chained =
+        kSteps[StepIndex(kindNext, kindNow)](index, j < count ? *materials[j] : m, b, m, a.hash);
     Filing filing{0, kKindCount};
     std::size_t found;
     if (a.shortWay) {
       filing = Filing{a.hash, a.kind};
-      found = s.AskHosts(m, kKinds[a.kind].chain(index, a.hash, m, kNone));
+      found = s.AskHosts(m, chained);
     } else {
       found = s.Find(index, m, accuracy, &filing);
     }
