@@ -174,38 +174,45 @@ void Fail(const std::string& what) {
 // One Insert per material, or one InsertAll of them all (`all`).
 void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
   const Model& model = MixedModel(n);
-  std::size_t held = 0;
-  long long catalogBytes = 0;
-  std::vector<std::size_t> indexes(all ? n : 0);
-  for (auto _ : state) {
-    const long long before = static_cast<long long>(kvbench::HeldBytes());
-    auto catalog = std::make_unique<kvMaterialCatalog>();
+  std::vector<std::size_t> indexes(n);
+  const auto build = [&](kvMaterialCatalog& catalog) {
     if (all) {
-      catalog->InsertAll(model.materials.data(), n, indexes.data());
+      catalog.InsertAll(model.materials.data(), n, indexes.data());
     } else {
-      for (const kvMaterial* m : model.materials) catalog->Insert(*m);
+      for (const kvMaterial* m : model.materials) catalog.Insert(*m);
     }
-    held = catalog->Size();
-    catalogBytes = static_cast<long long>(kvbench::HeldBytes()) - before;
+  };
+  // The heap bytes are counted outside the timed loop: counting them takes about 2 % of the
+  // catalog's time (one allocation per held material), next to nothing of the scan's.
+  kvbench::Count(false);
+  for (auto _ : state) {
+    auto catalog = std::make_unique<kvMaterialCatalog>();
+    build(*catalog);
+    benchmark::DoNotOptimize(catalog->Size());
     state.PauseTiming();
     catalog.reset();
     state.ResumeTiming();
   }
+  kvbench::Count(true);
+  // The bytes of one more catalog built alike, and of its held clones alone, without the
+  // vector that would own them.
+  const std::size_t before = kvbench::HeldBytes();
+  kvMaterialCatalog catalog;
+  build(catalog);
+  const std::size_t held = catalog.Size();
+  const auto catalogBytes = static_cast<double>(kvbench::HeldBytes() - before);
   if (held != model.distinct) Fail("the catalog holds " + std::to_string(held) + " materials");
-  // The held clones alone, without the vector that would own them.
   {
-    kvMaterialCatalog catalog;
-    for (const kvMaterial* m : model.materials) catalog.Insert(*m);
     std::vector<kvMaterial*> clones;
     clones.reserve(held);
-    const long long start = static_cast<long long>(kvbench::HeldBytes());
+    const std::size_t start = kvbench::HeldBytes();
     for (const kvMaterial& m : catalog) clones.push_back(m.Clone());
     state.counters["clone_bytes_per_held"] =
-        static_cast<double>(static_cast<long long>(kvbench::HeldBytes()) - start) / held;
+        static_cast<double>(kvbench::HeldBytes() - start) / static_cast<double>(held);
     for (kvMaterial* c : clones) delete c;
   }
   state.counters["held"] = static_cast<double>(held);
-  state.counters["catalog_bytes_per_held"] = static_cast<double>(catalogBytes) / held;
+  state.counters["catalog_bytes_per_held"] = catalogBytes / static_cast<double>(held);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 

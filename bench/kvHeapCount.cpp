@@ -9,11 +9,12 @@
 namespace {
 std::atomic<std::size_t> g_held{0};
 std::atomic<std::size_t> g_peak{0};
+std::atomic<bool> g_counting{true};
 
 // Out of line, so that no caller sees malloc and free paired with new and delete.
 [[gnu::noinline]] void* Allocate(std::size_t size) noexcept {
   void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) return nullptr;
+  if (p == nullptr || !g_counting.load(std::memory_order_relaxed)) return p;
   const std::size_t held = g_held += malloc_usable_size(p);
   std::size_t peak = g_peak.load();
   while (held > peak && !g_peak.compare_exchange_weak(peak, held)) {
@@ -23,7 +24,7 @@ std::atomic<std::size_t> g_peak{0};
 
 [[gnu::noinline]] void Release(void* p) noexcept {
   if (p == nullptr) return;
-  g_held -= malloc_usable_size(p);
+  if (g_counting.load(std::memory_order_relaxed)) g_held -= malloc_usable_size(p);
   std::free(p);
 }
 }  // namespace
@@ -40,6 +41,10 @@ std::size_t PeakBytes() {
 
 void ResetPeak() {
   g_peak = g_held.load();
+}
+
+void Count(bool on) {
+  g_counting.store(on, std::memory_order_relaxed);
 }
 
 }  // namespace kvbench

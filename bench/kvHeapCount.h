@@ -17,6 +17,11 @@ std::size_t HeldBytes();
 std::size_t PeakBytes();
 void ResetPeak();
 
+// Whether the allocations from now on are counted; they are from the start. Uncounted, new and
+// delete cost what malloc and free cost, so that a timed loop can leave the count out. A block
+// allocated in one state and freed in the other puts the count off by its size.
+void Count(bool on);
+
 }  // namespace kvbench
 
 #endif  // KVMATERIALS_BENCH_KVHEAPCOUNT_H
