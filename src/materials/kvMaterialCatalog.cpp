@@ -662,16 +662,9 @@ template <unsigned N>
 using KindAt = typename KindAtOf<N, detail::LibraryKinds>::type;
 
 // The position of the material's actual class in kKinds, or kKindCount for a host class.
+// Without a branch on the kind, which would be mispredicted for mixed materials (see StepOf):
+// every kind is compared.
 unsigned KindIndex(const kvMaterial& m) {
-  const std::type_info* type = &typeid(m);
-  unsigned k = 0;
-  while (k < kKindCount && kKinds[k].type != type) ++k;
-  return k;
-}
-
-// KindIndex without a branch on the kind, which would be mispredicted for mixed materials (see
-// StepOf): every kind is compared.
-unsigned KindIndexFlat(const kvMaterial& m) {
   const std::type_info* type = &typeid(m);
   unsigned found = 1u << kKindCount;
   for (unsigned k = 0; k < kKindCount; ++k) {
@@ -916,7 +909,7 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   Ahead ahead[kRing];
   const auto kindAhead = [&](std::size_t j) {
     Ahead& a = ahead[j % kRing];
-    a = Ahead{0, cells ? KindIndexFlat(*materials[j]) : kKindCount, false};
+    a = Ahead{0, cells ? KindIndex(*materials[j]) : kKindCount, false};
   };
   for (std::size_t j = 0; j < std::min(kObjectAhead, count); ++j) PrefetchCandidate(materials[j]);
   for (std::size_t j = 0; j < std::min(kKindAhead, count); ++j) kindAhead(j);
