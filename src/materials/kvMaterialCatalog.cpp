@@ -296,6 +296,20 @@ constexpr std::size_t LargestOf(detail::KindList<K...>) {
 // The size of the largest object of a library kind.
 constexpr std::size_t kLargestKind = LargestOf(detail::LibraryKinds());
 
+#if defined(__x86_64__) || defined(__i386__)
+// The offset is the instruction's displacement, so that a line costs one instruction.
+template <std::size_t Offset>
+[[gnu::always_inline]] inline void PrefetchAt(std::uintptr_t at) {
+  __asm__("prefetcht0 %c1(%0)" : : "r"(at), "i"(Offset));
+}
+// The lines of the kLargestKind bytes from at.
+template <std::size_t... Line>
+[[gnu::always_inline]] inline void PrefetchLines(std::uintptr_t at, std::index_sequence<Line...>) {
+  (PrefetchAt<Line * 64>(at), ...);
+  PrefetchAt<kLargestKind - 1>(at);
+}
+#endif
+
 // The cache lines that an object of any library kind at p can lie on. A candidate's kind is
 // known only once its first line is read; reading the lines beyond a smaller object in the
 // same pass was measured to cost less than waiting for the lines of a larger one later. Those
@@ -304,11 +318,8 @@ constexpr std::size_t kLargestKind = LargestOf(detail::LibraryKinds());
 // first two lines.
 inline void PrefetchCandidate(const void* p) {
 #if defined(__x86_64__) || defined(__i386__)
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  for (std::size_t offset = 0; offset < kLargestKind; offset += 64) {
-    __asm__("prefetcht0 (%0)" : : "r"(at + offset));
-  }
-  __asm__("prefetcht0 (%0)" : : "r"(at + kLargestKind - 1));
+  PrefetchLines(reinterpret_cast<std::uintptr_t>(p),
+                std::make_index_sequence<(kLargestKind + 63) / 64>());
 #else
   PrefetchObject(p);
 #endif
@@ -533,13 +544,22 @@ const bool kWideIntegers = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")
   return _mm256_movemask_pd(shortWay) == 15;
 }
 
-// ShortHash where the processor runs AVX2.
+// ShortHash where the processor runs AVX2, inlined into code compiled for it.
 template <class K>
-[[gnu::target("avx2")]] bool ShortHashWide(const Cells& cells, unsigned kind,
-                                           const kvMaterial& candidate, std::uint64_t& hash) {
+[[gnu::target("avx2"), gnu::always_inline]] inline bool ShortHashWide(const Cells& cells,
+                                                                      unsigned kind,
+                                                                      const kvMaterial& candidate,
+                                                                      std::uint64_t& hash) {
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
   return ShortKeyHashWide(values, count, cells, kind, hash);
+}
+
+// ShortHashWide for callers compiled without AVX2.
+template <class K>
+[[gnu::target("avx2")]] bool ShortHashWideCall(const Cells& cells, unsigned kind,
+                                               const kvMaterial& candidate, std::uint64_t& hash) {
+  return ShortHashWide<K>(cells, kind, candidate, hash);
 }
 #endif
 
@@ -548,7 +568,7 @@ template <class K>
 bool ShortHash(const Cells& cells, unsigned kind, const kvMaterial& candidate,
                std::uint64_t& hash) {
 #ifdef KV_WIDE_VECTORS
-  if (kWideIntegers) return ShortHashWide<K>(cells, kind, candidate, hash);
+  if (kWideIntegers) return ShortHashWideCall<K>(cells, kind, candidate, hash);
 #endif
   double values[kKeyValues];
   const unsigned count = KeyValuesIn(static_cast<const K&>(candidate), values);
@@ -692,13 +712,10 @@ struct Ahead {
 typedef std::size_t (*Step)(const Index& index, const kvMaterial& next, Ahead& ahead,
                             const kvMaterial& now, std::uint64_t hash);
 
-template <unsigned A, unsigned B>
-std::size_t StepOf(const Index& index, const kvMaterial& next, Ahead& ahead, const kvMaterial& now,
-                   std::uint64_t hash) {
-  if constexpr (A < kKindCount) {
-    ahead.shortWay = ShortHash<KindAt<A>>(index.cells, A, next, ahead.hash);
-    if (ahead.shortWay) index.table.PrefetchSlot(ahead.hash);
-  }
+// The chain half of a step.
+template <unsigned B>
+[[gnu::always_inline]] inline std::size_t ChainNow(const Index& index, const kvMaterial& now,
+                                                   std::uint64_t hash) {
   if constexpr (B < kKindCount) {
     return ChainOf<KindAt<B>>(index, hash, now, kvMaterialCatalog::kNone);
   } else {
@@ -706,17 +723,56 @@ std::size_t StepOf(const Index& index, const kvMaterial& next, Ahead& ahead, con
   }
 }
 
+template <unsigned A, unsigned B>
+std::size_t StepOf(const Index& index, const kvMaterial& next, Ahead& ahead, const kvMaterial& now,
+                   std::uint64_t hash) {
+  if constexpr (A < kKindCount) {
+    ahead.shortWay = ShortHash<KindAt<A>>(index.cells, A, next, ahead.hash);
+    if (ahead.shortWay) index.table.PrefetchSlot(ahead.hash);
+  }
+  return ChainNow<B>(index, now, hash);
+}
+
 // Where StepOf<next, now> lies in kSteps.
 constexpr std::size_t StepIndex(unsigned next, unsigned now) {
   return std::size_t{next} * (kKindCount + 1) + now;
 }
 constexpr std::size_t kStepCount = StepIndex(kKindCount + 1, 0);
+typedef std::array<Step, kStepCount> Steps;
 
 template <std::size_t... P>
-constexpr std::array<Step, sizeof...(P)> StepsOf(std::index_sequence<P...>) {
+constexpr Steps StepsOf(std::index_sequence<P...>) {
   return {{&StepOf<P / (kKindCount + 1), P % (kKindCount + 1)>...}};
 }
-constexpr std::array<Step, kStepCount> kSteps = StepsOf(std::make_index_sequence<kStepCount>());
+constexpr Steps kSteps = StepsOf(std::make_index_sequence<kStepCount>());
+
+#ifdef KV_WIDE_VECTORS
+// StepOf where the processor runs AVX2, with ShortHashWide inlined.
+template <unsigned A, unsigned B>
+[[gnu::target("avx2")]] std::size_t WideStepOf(const Index& index, const kvMaterial& next,
+                                               Ahead& ahead, const kvMaterial& now,
+                                               std::uint64_t hash) {
+  if constexpr (A < kKindCount) {
+    ahead.shortWay = ShortHashWide<KindAt<A>>(index.cells, A, next, ahead.hash);
+    if (ahead.shortWay) index.table.PrefetchSlot(ahead.hash);
+  }
+  return ChainNow<B>(index, now, hash);
+}
+
+template <std::size_t... P>
+constexpr Steps WideStepsOf(std::index_sequence<P...>) {
+  return {{&WideStepOf<P / (kKindCount + 1), P % (kKindCount + 1)>...}};
+}
+constexpr Steps kWideSteps = WideStepsOf(std::make_index_sequence<kStepCount>());
+#endif
+
+// The steps for this processor.
+const Step* StepsHere() {
+#ifdef KV_WIDE_VECTORS
+  if (kWideIntegers) return kWideSteps.data();
+#endif
+  return kSteps.data();
+}
 
 void Index::File(std::uint32_t i, unsigned kind) {
   double values[kKeyValues];
@@ -863,7 +919,8 @@ std::size_t kvMaterialCatalog::State::Store(Index& index, const kvMaterial& m, d
   if (held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
   std::unique_ptr<kvMaterial> clone(m.Clone());
   const auto i = static_cast<std::uint32_t>(held.size());
-  const unsigned kind = KindIndex(*clone);
+  // filing.kind, when it names a kind, is m's class, and the kinds' clones are of their class.
+  const unsigned kind = filing.kind < kKindCount ? filing.kind : KindIndex(*clone);
   // Every allocation first, so that a failure leaves the catalog as it was.
   RoomForOneMore(held);
   RoomForOneMore(index.next);
@@ -907,6 +964,7 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   static_assert(kRing > kKindAhead && (kRing & (kRing - 1)) == 0,
                 "the ring holds every material ahead, and a power of 2 makes its positions masks");
   Ahead ahead[kRing];
+  const Step* const steps = StepsHere();
   const auto kindAhead = [&](std::size_t j) {
     Ahead& a = ahead[j % kRing];
     a = Ahead{0, cells ? KindIndex(*materials[j]) : kKindCount, false};
@@ -915,7 +973,7 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   for (std::size_t j = 0; j < std::min(kKindAhead, count); ++j) kindAhead(j);
   for (std::size_t j = 0; j < std::min(kHashAhead, count); ++j) {
     Ahead& b = ahead[j % kRing];
-    kSteps[StepIndex(b.kind, kKindCount)](index, *materials[j], b, *materials[j], 0);
+    steps[StepIndex(b.kind, kKindCount)](index, *materials[j], b, *materials[j], 0);
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kObjectAhead < count) PrefetchCandidate(materials[i + kObjectAhead]);
@@ -931,7 +989,7 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
     const unsigned kindNext = j < count ? b.kind : kKindCount;
     const unsigned kindNow = a.shortWay ? a.kind : kKindCount;
     const std::size_t chained =
-        kSteps[StepIndex(kindNext, kindNow)](index, j < count ? *materials[j] : m, b, m, a.hash);
+        steps[StepIndex(kindNext, kindNow)](index, j < count ? *materials[j] : m, b, m, a.hash);
     Filing filing{0, kKindCount};
     std::size_t found;
     if (a.shortWay) {
