@@ -684,6 +684,34 @@ using KindAt = typename KindAtOf<N, detail::LibraryKinds>::type;
 // The position of the material's actual class in kKinds, or kKindCount for a host class.
 // Without a branch on the kind, which would be mispredicted for mixed materials (see StepOf):
 // every kind is compared.
+#if defined(__SSE2__) && defined(__x86_64__)
+// The types of kKinds, then null up to an even count, for comparisons two at a time.
+constexpr unsigned kKindTypeCount = (kKindCount + 1) / 2 * 2;
+struct KindTypes {
+  alignas(16) const std::type_info* of[kKindTypeCount];
+};
+template <class... K>
+constexpr KindTypes TypesOf(detail::KindList<K...>) {
+  return {{&typeid(K)...}};
+}
+constexpr KindTypes kKindTypes = TypesOf(detail::LibraryKinds());
+static_assert(kKindCount < 16, "a bit pair per kind in KindIndex");
+
+unsigned KindIndex(const kvMaterial& m) {
+  const __m128i type =
+      _mm_set1_epi64x(static_cast<long long>(reinterpret_cast<std::uintptr_t>(&typeid(m))));
+  // SSE2 compares 32-bit lanes: bits 2k and 2k + 1 say that the low and the high half of kind
+  // k's type address match.
+  unsigned halves = 0;
+  for (unsigned k = 0; k < kKindTypeCount; k += 2) {
+    const __m128i kinds = _mm_load_si128(reinterpret_cast<const __m128i*>(kKindTypes.of + k));
+    halves |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(type, kinds))))
+              << (2 * k);
+  }
+  const unsigned found = (halves & (halves >> 1) & 0x55555555u) | (1u << (2 * kKindCount));
+  return static_cast<unsigned>(__builtin_ctz(found)) / 2;
+}
+#else
 unsigned KindIndex(const kvMaterial& m) {
   const std::type_info* type = &typeid(m);
   unsigned found = 1u << kKindCount;
@@ -692,6 +720,7 @@ unsigned KindIndex(const kvMaterial& m) {
   }
   return static_cast<unsigned>(__builtin_ctz(found));
 }
+#endif
 
 // A material ahead in InsertAll: its position in kKinds (kKindCount for a host class, or for
 // every material when the accuracy suits no cells), whether it takes the short way, and its
