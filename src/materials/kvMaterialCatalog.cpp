@@ -643,7 +643,6 @@ const kvMaterial* DerivedAs(const kvMaterial& m) {
 }
 
 struct Kind {
-  const std::type_info* type;
   // Copies the key values of a material of this kind or of a class derived from it to out
   // (room for kKeyValues) and returns their count.
   unsigned (*keyValues)(const kvMaterial&, double* out);
@@ -655,7 +654,7 @@ struct Kind {
 
 template <class K>
 constexpr Kind KindOf() {
-  return {&typeid(K), KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>};
+  return {KeyValuesOf<K>, DerivedAs<K>, ProbeAs<K>};
 }
 
 template <class... K>
@@ -681,10 +680,6 @@ struct KindAtOf<N, detail::KindList<K...>> {
 template <unsigned N>
 using KindAt = typename KindAtOf<N, detail::LibraryKinds>::type;
 
-// The position of the material's actual class in kKinds, or kKindCount for a host class.
-// Without a branch on the kind, which would be mispredicted for mixed materials (see StepOf):
-// every kind is compared.
-#if defined(__SSE2__) && defined(__x86_64__)
 // The types of kKinds, then null up to an even count, for comparisons two at a time.
 constexpr unsigned kKindTypeCount = (kKindCount + 1) / 2 * 2;
 struct KindTypes {
@@ -695,6 +690,11 @@ constexpr KindTypes TypesOf(detail::KindList<K...>) {
   return {{&typeid(K)...}};
 }
 constexpr KindTypes kKindTypes = TypesOf(detail::LibraryKinds());
+
+// The position of the material's actual class in kKinds, or kKindCount for a host class.
+// Without a branch on the kind, which would be mispredicted for mixed materials (see StepOf):
+// every kind is compared.
+#if defined(__SSE2__) && defined(__x86_64__)
 static_assert(kKindCount < 16, "a bit pair per kind in KindIndex");
 
 unsigned KindIndex(const kvMaterial& m) {
@@ -716,7 +716,7 @@ unsigned KindIndex(const kvMaterial& m) {
   const std::type_info* type = &typeid(m);
   unsigned found = 1u << kKindCount;
   for (unsigned k = 0; k < kKindCount; ++k) {
-    found |= static_cast<unsigned>(kKinds[k].type == type) << k;
+    found |= static_cast<unsigned>(kKindTypes.of[k] == type) << k;
   }
   return static_cast<unsigned>(__builtin_ctz(found));
 }
