@@ -386,6 +386,29 @@ TEST(MaterialSpringToGround_StandardValues, ZeroUntilAssignedAndCopiedWithTheRes
   }
 }
 
+TEST(MaterialSpringToGround_StandardValues, ConstructorTakesThemWithTheCountAndTerms) {
+  ScopedAccuracy accuracy(1e-6);
+  double k[21];
+  for (int p = 0; p < 21; ++p) k[p] = p + 1.0;
+  const kvMaterialSpringToGround direct(7.85, -0.0, kNaN, 6, k);
+  EXPECT_EQ(7.85, direct.Density());
+  EXPECT_TRUE(std::signbit(direct.Damp()));
+  EXPECT_TRUE(std::isnan(direct.Alpha()));
+  EXPECT_EQ(6, direct.Ndof());
+  EXPECT_EQ(0, std::memcmp(k, direct.K(), sizeof k));
+
+  // The same object as one whose standard values are assigned afterwards.
+  const kvMaterialSpringToGround finite(7.85, 0.05, 0.5, 6, k);
+  const kvMaterialSpringToGround assigned = Grounded(k, 7.85, 0.05, 0.5);
+  EXPECT_TRUE(finite == assigned && assigned == finite);
+  EXPECT_FALSE(finite < assigned || assigned < finite);
+  EXPECT_EQ(assigned.Description(), finite.Description());
+
+  const kvMaterialSpringToGround noTerms(1.0, 2.0, 3.0, -4, nullptr);
+  EXPECT_EQ(-4, noTerms.Ndof());
+  EXPECT_EQ(std::vector<double>(21, 0.0), std::vector<double>(noTerms.K(), noTerms.K() + 21));
+}
+
 TEST(MaterialSpringToGround_StandardValues, ComparedAfterTheTermsAndNotDescribed) {
   ScopedAccuracy accuracy(1e-6);
   double k[21];

@@ -171,6 +171,32 @@ TEST(MaterialMass_SetMassMatrix, ReplacesTheTermsAndKeepsCountAndScalar) {
   EXPECT_EQ("MaterialMass(-1, )", packed.Description());
 }
 
+TEST(MaterialMass_PackedConstructor, TakesAConstTableAndNull) {
+  static const double kTable[21] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                    12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+  std::vector<double> t(kTable, kTable + 21);
+  const kvMaterialMass fromConst(6, kTable);
+  const kvMaterialMass fromMutable(6, t.data());
+  EXPECT_EQ(t, std::vector<double>(fromConst.Mass(), fromConst.Mass() + 21));
+  EXPECT_EQ(fromMutable.Description(), fromConst.Description());
+  EXPECT_FALSE(fromConst < fromMutable || fromMutable < fromConst);
+
+  // A literal null still picks no scalar: terms of 0 and the packed constructor's scalar.
+  const kvMaterialMass none(6, nullptr);
+  EXPECT_EQ(std::vector<double>(21, 0.0), std::vector<double>(none.Mass(), none.Mass() + 21));
+  EXPECT_EQ("MaterialMass(-1, )", none.Description());
+
+  // A literal mass of zero written as a double is the scalar constructor.
+  EXPECT_EQ("MaterialMass(0, )", kvMaterialMass(3, 0.0).Description());
+
+  kvMaterialMass set(3, 2.5);
+  set.SetMassMatrix(kTable);
+  EXPECT_EQ(t, std::vector<double>(set.Mass(), set.Mass() + 21));
+  set.SetMassMatrix(nullptr);
+  EXPECT_EQ(t, std::vector<double>(set.Mass(), set.Mass() + 21));
+  EXPECT_EQ("MaterialMass(2.5, )", set.Description());
+}
+
 TEST(MaterialMass_Copies, KeepTheScalar) {
   const kvMaterialMass source(6, 2.5);
   const kvMaterialMass copy(source);

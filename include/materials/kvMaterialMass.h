@@ -1,6 +1,8 @@
 #ifndef KVMATERIALS_KVMATERIALMASS_H
 #define KVMATERIALS_KVMATERIALMASS_H
 
+#include <cstddef>
+
 #include "materials/kvMaterial.h"
 
 namespace Nelvar {
@@ -35,10 +37,15 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
 
   kvMaterialMass();
   // The packed terms as SetMassMatrix takes them (null: terms of 0); the scalar mass is -1.0.
+  // The terms are only read, so a const table serves as well.
   kvMaterialMass(const long& ndof, double* mass);
+  kvMaterialMass(const long& ndof, const double* mass);
+  kvMaterialMass(const long& ndof, std::nullptr_t);
   // The scalar on the first three diagonal elements (fewer when n < 3) of the layout for this
   // count, zero elsewhere: positions 1, 4, 6 for n = 3, and 1, 7, 12 for n = 6 and for any
-  // count outside 1 to 6.
+  // count outside 1 to 6. Write a literal mass as a double, kvMaterialMass(3, 0.0): the
+  // integer 0 converts as well to the pointers of the packed constructors, so
+  // kvMaterialMass(3, 0) is ambiguous and does not compile.
   kvMaterialMass(const long& ndof, const double& mass);
   kvMaterialMass(const kvMaterialMass& other);
   ~kvMaterialMass() override;
@@ -54,6 +61,8 @@ class KVMATERIALS_EXPORT kvMaterialMass : public kvMaterial {
   // Copies 21 terms into positions 1 to 21; the count and the scalar mass stay. Requires:
   // mass addresses at least 21 readable doubles, or is null (nothing changes).
   void SetMassMatrix(double* mass);
+  void SetMassMatrix(const double* mass);
+  void SetMassMatrix(std::nullptr_t);
   // Writes the top-left n x n block of the expanded matrix, both triangles, and leaves the
   // other elements as they were; n is the count, read as 6 above 6, nothing written for 0 or
   // below.

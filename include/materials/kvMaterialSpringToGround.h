@@ -9,8 +9,8 @@ namespace Materials {
 
 // The property set of a spring to ground: a count of degrees of freedom and 21 stiffness terms
 // (one triangle of a symmetric 6 x 6 matrix, in the host's own convention), held inside the
-// object in the order given, with the standard values. No constructor takes density, damping
-// or alpha: they are 0.0 until an assignment sets them.
+// object in the order given, with the standard values. The constructor from the count and the
+// terms alone leaves density, damping and alpha at 0.0.
 //
 // operator== compares the count, the 21 terms and the standard values within
 // the accuracy; operator< orders the count (as a signed integer), the terms and the standard
@@ -23,6 +23,9 @@ class KVMATERIALS_EXPORT kvMaterialSpringToGround : public kvStandardMaterial {
   kvMaterialSpringToGround();
   // Requires: k addresses at least 21 readable doubles, or is null (the terms are then 0.0).
   kvMaterialSpringToGround(const long& ndof, const double* const k);
+  // The same with the standard values. Requires: as above.
+  kvMaterialSpringToGround(const double& density, const double& damp, const double& alpha,
+                           const long& ndof, const double* const k);
   kvMaterialSpringToGround(const kvMaterialSpringToGround& other);
   ~kvMaterialSpringToGround() override;
 

@@ -38,9 +38,15 @@ bool LessValues(const kvMaterialMass& a, const kvMaterialMass& b) {
 kvMaterialMass::kvMaterialMass() : m_ndof(0), m_scalarMass(0.0), m_mass() {}
 
 kvMaterialMass::kvMaterialMass(const long& ndof, double* mass)
+    : kvMaterialMass(ndof, static_cast<const double*>(mass)) {}
+
+kvMaterialMass::kvMaterialMass(const long& ndof, const double* mass)
     : m_ndof(ndof), m_scalarMass(-1.0), m_mass() {
   SetMassMatrix(mass);
 }
+
+kvMaterialMass::kvMaterialMass(const long& ndof, std::nullptr_t)
+    : kvMaterialMass(ndof, static_cast<const double*>(nullptr)) {}
 
 kvMaterialMass::kvMaterialMass(const long& ndof, const double& mass)
     : m_ndof(ndof), m_scalarMass(mass), m_mass() {
@@ -55,8 +61,14 @@ kvMaterialMass::~kvMaterialMass() = default;
 kvMaterialMass& kvMaterialMass::operator=(const kvMaterialMass& other) = default;
 
 void kvMaterialMass::SetMassMatrix(double* mass) {
+  SetMassMatrix(static_cast<const double*>(mass));
+}
+
+void kvMaterialMass::SetMassMatrix(const double* mass) {
   detail::CopyTerms(m_mass, mass);
 }
+
+void kvMaterialMass::SetMassMatrix(std::nullptr_t) {}
 
 void kvMaterialMass::GetFullMassMatrix(matrix2d<6, 6, double>& full) const {
   const long n = std::min(m_ndof, kMaxDof);

@@ -25,6 +25,13 @@ kvMaterialSpringToGround::kvMaterialSpringToGround(const long& ndof, const doubl
   detail::CopyTerms(m_k, k);
 }
 
+kvMaterialSpringToGround::kvMaterialSpringToGround(const double& density, const double& damp,
+                                                   const double& alpha, const long& ndof,
+                                                   const double* const k)
+    : kvStandardMaterial(density, damp, alpha), m_ndof(ndof), m_k() {
+  detail::CopyTerms(m_k, k);
+}
+
 kvMaterialSpringToGround::kvMaterialSpringToGround(const kvMaterialSpringToGround& other) = default;
 
 kvMaterialSpringToGround::~kvMaterialSpringToGround() = default;
