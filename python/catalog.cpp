@@ -14,12 +14,35 @@ namespace {
 
 using Nelvar::Kivo::Materials::kvMaterialCatalog;
 
-// A copy of the material at index i (negative from the end): the catalog keeps its own.
-Holder<kvMaterial> CopyAt(const kvMaterialCatalog& c, py::ssize_t i) {
-  const auto size = static_cast<py::ssize_t>(c.Size());
+// A copy of the material at index (negative from the end): the catalog keeps its own. An
+// integer beyond any index, however large, is out of range.
+Holder<kvMaterial> CopyAt(const kvMaterialCatalog& c, const py::object& index) {
+  if (!PyIndex_Check(index.ptr())) {
+    throw py::type_error("kvMaterialCatalog indices must be integers, not " + TypeName(index));
+  }
+  Py_ssize_t i = PyNumber_AsSsize_t(index.ptr(), PyExc_IndexError);
+  if (i == -1 && PyErr_Occurred()) {
+    PyErr_Clear();
+    throw py::index_error("kvMaterialCatalog index out of range");
+  }
+  const auto size = static_cast<Py_ssize_t>(c.Size());
   if (i < 0) i += size;
   if (i < 0 || i >= size) throw py::index_error("kvMaterialCatalog index out of range");
   return Holder<kvMaterial>(c.At(static_cast<std::size_t>(i)).Clone());
+}
+
+[[noreturn]] void RefuseSubclass(py::handle material, const std::string& what) {
+  throw py::type_error(what + ": " + SubclassText(material) +
+                       ", is not one of the library's kinds: the catalog holds copies of "
+                       "the library's kinds only");
+}
+
+// A material the catalog may take: one of the library's kinds. The catalog holds copies of
+// the library's values and would hand an object of a Python subclass back as its base.
+const kvMaterial& Candidate(const py::object& material, const char* what) {
+  const kvMaterial& m = MaterialOf(material, what);
+  if (!IsBoundClass(material)) RefuseSubclass(material, what);
+  return m;
 }
 
 py::object IndexOrNone(std::size_t index) {
@@ -34,7 +57,8 @@ void BindCatalog(py::module_& m) {
       m, "kvMaterialCatalog",
       "Materials held in insertion order, with an index that finds the earliest held material "
       "h with h == m without comparing m with every one. Answers follow the shared accuracy "
-      "at each call. Holds copies: insert stores a clone, indexing and iteration give copies.")
+      "at each call. Holds copies: insert stores a clone, indexing and iteration give copies. "
+      "Takes the library's kinds only: an object of a Python subclass raises TypeError.")
       .def(py::init<>())
       .def("__len__", &kvMaterialCatalog::Size)
       .def("__getitem__", CopyAt, py::arg("index"))
@@ -44,15 +68,32 @@ void BindCatalog(py::module_& m) {
              for (const kvMaterial& h : c) copies.append(Holder<kvMaterial>(h.Clone()));
              return py::iter(copies);
            })
-      .def("__contains__", &kvMaterialCatalog::Contains, py::arg("material"))
-      .def("insert", &kvMaterialCatalog::Insert, py::arg("material"),
-           "The index of the earliest held material equal to material; when none is, stores a "
-           "copy of it and returns its new index, len(self) - 1.")
+      .def(
+          "__contains__",
+          [](const kvMaterialCatalog& c, const py::object& material) {
+            return c.Contains(Candidate(material, "material"));
+          },
+          py::arg("material"))
+      .def(
+          "insert",
+          [](kvMaterialCatalog& c, const py::object& material) {
+            return c.Insert(Candidate(material, "material"));
+          },
+          py::arg("material"),
+          "The index of the earliest held material equal to material; when none is, stores a "
+          "copy of it and returns its new index, len(self) - 1.")
       .def(
           "insert_all",
-          [](kvMaterialCatalog& c, const std::vector<const kvMaterial*>& materials) {
-            for (const kvMaterial* m : materials) {
-              if (m == nullptr) throw py::type_error("insert_all: None is not a material");
+          [](kvMaterialCatalog& c, const py::object& sequence) {
+            const std::vector<const kvMaterial*> materials =
+                MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
+                  RefuseSubclass(item, "materials[" + std::to_string(i) + "]");
+                });
+            for (std::size_t i = 0; i < materials.size(); ++i) {
+              if (materials[i] == nullptr) {
+                throw py::type_error("materials[" + std::to_string(i) +
+                                     "] must be a kvMaterial, not None");
+              }
             }
             std::vector<std::size_t> indexes(materials.size());
             c.InsertAll(materials.data(), materials.size(), indexes.data());
@@ -62,8 +103,8 @@ void BindCatalog(py::module_& m) {
           "insert of each material of a sequence in turn, faster: the list of their indexes.")
       .def(
           "find",
-          [](const kvMaterialCatalog& c, const kvMaterial& material) {
-            return IndexOrNone(c.Find(material));
+          [](const kvMaterialCatalog& c, const py::object& material) {
+            return IndexOrNone(c.Find(Candidate(material, "material")));
           },
           py::arg("material"),
           "The index of the earliest held material h with h == material, or None.")

@@ -1,5 +1,7 @@
 // The two abstract bases.
 
+#include <pybind11/eval.h>
+
 #include "bindings.h"
 #include "support.h"
 
@@ -36,6 +38,53 @@ void BindMaterials(py::module_& m) {
           },
           "Deprecated: description().");
   material.attr("__hash__") = py::none();
+
+  m.def("_clone_into",
+        [](const py::handle target, const kvMaterial& source) { CloneInto(target, source); });
+  // The Python state of a Python subclass's object, carried by copy and pickle as they carry
+  // any object's: what the class's own __getstate__ gives, or else __dict__ and the slots, and
+  // given back through __setstate__, or else into __dict__ and the slots.
+  py::exec(R"(
+def _state_of(obj):
+    if getattr(type(obj), "__getstate__", None) is not getattr(object, "__getstate__", None):
+        return obj.__getstate__()
+    import copyreg
+    state = getattr(obj, "__dict__", None) or None
+    slots = {name: getattr(obj, name) for name in copyreg._slotnames(type(obj))
+             if hasattr(obj, name)}
+    return (state, slots) if slots else state
+
+
+def _set_state(obj, state):
+    setstate = getattr(obj, "__setstate__", None)
+    if setstate is not None:
+        setstate(state)
+        return
+    slots = None
+    if isinstance(state, tuple) and len(state) == 2:
+        state, slots = state
+    if state:
+        obj.__dict__.update(state)
+    for name, value in (slots or {}).items():
+        setattr(obj, name, value)
+
+
+def _copy_subclass(obj, memo):
+    """copy.copy (memo None) or copy.deepcopy of an object of a Python subclass of a kind."""
+    cls = type(obj)
+    new = cls.__new__(cls)
+    _clone_into(new, obj)
+    if memo is not None:
+        memo[id(obj)] = new
+    state = _state_of(obj)
+    if state is not None:
+        if memo is not None:
+            import copy
+            state = copy.deepcopy(state, memo)
+        _set_state(new, state)
+    return new
+)",
+           m.attr("__dict__"));
 
   py::class_<kvStandardMaterial, kvMaterial, Holder<kvStandardMaterial>>(
       m, "kvStandardMaterial", "The abstract base of the kinds with density, damping and alpha.")

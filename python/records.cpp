@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bindings.h"
@@ -22,28 +23,30 @@ namespace {
 using Nelvar::Kivo::Materials::kvMaterialRecord;
 using Nelvar::Kivo::Materials::kvMaterialRecordError;
 
-template <class... K>
-struct Kinds {};
-
 // A material read from a record, as a Python object of its own kind.
-template <class K, class... More>
-py::object ToPython(std::unique_ptr<kvMaterial>& material, Kinds<K, More...>) {
-  if (dynamic_cast<K*>(material.get()) != nullptr) {
-    return py::cast(Holder<K>(static_cast<K*>(material.release())));
-  }
-  return ToPython(material, Kinds<More...>());
-}
-
-py::object ToPython(std::unique_ptr<kvMaterial>&, Kinds<>) {
-  throw py::type_error("a record gave a material of an unexpected kind");
-}
-
 py::object ToPython(std::unique_ptr<kvMaterial> material) {
-  using namespace Nelvar::Kivo::Materials;
-  return ToPython(material,
-                  Kinds<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order,
-                        kvMaterialElastic, kvMaterialGeneralSpring, kvMaterialIsotropicShear,
-                        kvMaterialMass, kvMaterialSpringToGround>());
+  py::object result;
+  VisitKind(
+      *material,
+      [&](auto& kind) {
+        typedef std::decay_t<decltype(kind)> K;
+        material.release();
+        result = py::cast(Holder<K>(&kind));
+      },
+      LibraryKinds());
+  if (!result) throw py::type_error("a record gave a material of an unexpected kind");
+  return result;
+}
+
+// The record of a material of one of the library's kinds; a Python subclass has none.
+std::string RecordOf(const py::handle material, const std::string& path) {
+  if (!IsBoundClass(material)) {
+    throw kvMaterialRecordError(path, 0,
+                                SubclassText(material) +
+                                    ", is not one of the library's kinds, so it has "
+                                    "no record");
+  }
+  return kvMaterialRecord::Write(material.cast<const kvMaterial&>());
 }
 
 }  // namespace
@@ -67,7 +70,14 @@ def from_record(record: str) -> "kvMaterial":
            m.attr("__dict__"));
   m.def(
       "to_document",
-      [](const std::vector<const kvMaterial*>& materials) {
+      [](const py::object& sequence) {
+        const std::vector<const kvMaterial*> materials =
+            MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
+              throw kvMaterialRecordError("materials[" + std::to_string(i) + "]", 0,
+                                          SubclassText(item) +
+                                              ", is not one of the library's kinds, so it has "
+                                              "no record");
+            });
         return kvMaterialRecord::WriteDocument(materials);
       },
       py::arg("materials"), "One document (a str) of the records of the materials, in order.");
@@ -86,16 +96,47 @@ def from_record(record: str) -> "kvMaterial":
 
   py::object material = m.attr("kvMaterial");
   material.attr("to_record") = py::cpp_function(
-      [](const kvMaterial& self) { return kvMaterialRecord::Write(self); }, py::is_method(material),
+      [](const py::object& self) { return RecordOf(self, ""); }, py::is_method(material),
       py::name("to_record"),
       "The record of this material: JSON text (json.loads reads it) that from_record() "
       "turns back into an identical material.");
-  py::object from_record = m.attr("from_record");
-  material.attr("__reduce__") = py::cpp_function(
-      [from_record](const kvMaterial& self) {
-        return py::make_tuple(from_record, py::make_tuple(kvMaterialRecord::Write(self)));
+  m.def(
+      "_record_into",
+      [](const py::handle target, const std::string& record) {
+        std::unique_ptr<kvMaterial> material = kvMaterialRecord::Read(record);
+        VisitKind(
+            *material,
+            [&](auto& kind) {
+              typedef std::decay_t<decltype(kind)> K;
+              material.release();
+              Place(target, Holder<K>(&kind));
+            },
+            LibraryKinds());
       },
-      py::is_method(material), py::name("__reduce__"), "Pickles the material as its record.");
+      py::arg("target"), py::arg("record"));
+  py::exec(R"(
+def _rebuild_subclass(cls, record):
+    """The object of a Python subclass of a kind that pickle wrote: its value from the record
+    of that kind, its state given back by pickle afterwards."""
+    new = cls.__new__(cls)
+    _record_into(new, record)
+    return new
+)",
+           m.attr("__dict__"));
+  // An object of a kind pickles as its record, read back by from_record; an object of a
+  // Python subclass as its class, the record of its value and its Python state.
+  py::object from_record = m.attr("from_record");
+  py::object rebuild = m.attr("_rebuild_subclass");
+  py::object state_of = m.attr("_state_of");
+  material.attr("__reduce__") = py::cpp_function(
+      [from_record, rebuild, state_of](const py::object& self) {
+        const std::string record = kvMaterialRecord::Write(self.cast<const kvMaterial&>());
+        if (IsBoundClass(self)) return py::make_tuple(from_record, py::make_tuple(record));
+        return py::make_tuple(rebuild, py::make_tuple(py::type::of(self), record), state_of(self));
+      },
+      py::is_method(material), py::name("__reduce__"),
+      "Pickles the material as its record (a Python subclass's object with its class and "
+      "state).");
 }
 
 }  // namespace kvpy

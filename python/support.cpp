@@ -1,7 +1,9 @@
 #include "support.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace kvpy {
 
@@ -28,6 +30,65 @@ bool IsInitialised(py::handle self) {
 
 std::string TypeName(py::handle h) {
   return Py_TYPE(h.ptr())->tp_name;
+}
+
+bool IsBoundClass(py::handle obj) {
+  const std::vector<py::detail::type_info*>& bound = py::detail::all_type_info(Py_TYPE(obj.ptr()));
+  return bound.size() == 1 && bound.front()->type == Py_TYPE(obj.ptr());
+}
+
+std::string SubclassText(py::handle obj) {
+  std::string text = "the class " + TypeName(obj) + ", a Python subclass of ";
+  const std::vector<py::detail::type_info*>& bound = py::detail::all_type_info(Py_TYPE(obj.ptr()));
+  for (std::size_t i = 0; i < bound.size(); ++i) {
+    if (i != 0) text += " and ";
+    text += bound[i]->type->tp_name;
+  }
+  return text;
+}
+
+const kvMaterial* AsMaterial(py::handle obj) {
+  py::detail::make_caster<const kvMaterial*> material;
+  if (obj.is_none() || !material.load(obj, false)) return nullptr;
+  return py::detail::cast_op<const kvMaterial*>(material);
+}
+
+const kvMaterial& MaterialOf(py::handle obj, const std::string& what) {
+  const kvMaterial* material = AsMaterial(obj);
+  if (material == nullptr) {
+    throw py::type_error(what + " must be a kvMaterial, not " + TypeName(obj));
+  }
+  return *material;
+}
+
+void PlaceValue(py::handle obj, const std::type_info& type, void* value, const void* holder) {
+  py::detail::type_info* bound = py::detail::get_type_info(type, /*throw_if_missing=*/true);
+  if (!PyType_IsSubtype(Py_TYPE(obj.ptr()), bound->type)) {
+    throw py::type_error(TypeName(obj) + " is not a " + bound->type->tp_name);
+  }
+  auto* instance = reinterpret_cast<py::detail::instance*>(obj.ptr());
+  py::detail::value_and_holder v_h = instance->get_value_and_holder(bound);
+  if (v_h.value_ptr() != nullptr || v_h.holder_constructed()) {
+    throw py::type_error(TypeName(obj) + " already holds a value");
+  }
+  v_h.value_ptr() = value;
+  // Registers the object and copies the holder into it, as pybind11's constructors do.
+  bound->init_instance(instance, holder);
+}
+
+void CloneInto(py::handle target, const kvMaterial& source) {
+  const bool known = VisitKind(
+      source,
+      [target](const auto& kind) {
+        typedef std::decay_t<decltype(kind)> K;
+        Place(target, Holder<K>(kind.Clone()));
+      },
+      LibraryKinds());
+  if (!known) throw py::type_error("a material of an unexpected kind");
+}
+
+py::object CopyOfSubclass(py::handle self, py::handle memo) {
+  return py::module_::import("kvmaterials").attr("_copy_subclass")(self, memo);
 }
 
 bool IsText(py::handle h) {

@@ -18,6 +18,9 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -30,7 +33,13 @@ namespace kvpy {
 namespace py = pybind11;
 
 using Nelvar::Kivo::Materials::kvMaterial;
+using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order;
 using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order;
+using Nelvar::Kivo::Materials::kvMaterialElastic;
+using Nelvar::Kivo::Materials::kvMaterialGeneralSpring;
+using Nelvar::Kivo::Materials::kvMaterialIsotropicShear;
+using Nelvar::Kivo::Materials::kvMaterialMass;
+using Nelvar::Kivo::Materials::kvMaterialSpringToGround;
 using Nelvar::Kivo::Materials::kvStandardMaterial;
 using Nelvar::Kivo::Space::vec3d;
 
@@ -40,6 +49,25 @@ template <class T>
 using Holder = boost::shared_ptr<T>;
 
 std::string TypeName(py::handle h);
+
+// The library's kinds, each once, for the parts that visit every kind.
+template <class... K>
+struct KindList {};
+using LibraryKinds = KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order,
+                              kvMaterialElastic, kvMaterialGeneralSpring, kvMaterialIsotropicShear,
+                              kvMaterialMass, kvMaterialSpringToGround>;
+
+// Calls visit(static_cast<K&>(m)) (const K& for a const m) for the kind K of LibraryKinds
+// that m is exactly, and returns whether there was one.
+template <class M, class Visit, class... K>
+bool VisitKind(M& m, Visit&& visit, KindList<K...>) {
+  return ((typeid(m) == typeid(K)
+               ? (visit(static_cast<std::conditional_t<std::is_const<M>::value, const K&, K&>>(m)),
+                  true)
+               : false) ||
+          ...);
+}
+
 bool IsText(py::handle h);
 // A sequence of values: not text, not a number, not a 0-d array.
 bool IsSequence(py::handle h);
@@ -83,6 +111,66 @@ vec3d ToVec3d(py::handle h, const std::string& what);
 // A sequence of layer records, first layer first.
 kvMaterialAnisotropic2d2order::LayerList ToLayers(py::handle h, const std::string& what);
 
+// Python subclasses. A class derived in Python from a kind holds a C++ value of that kind;
+// what the module hands back for such an object is of the same Python class with the same
+// Python state (clone, copy, pickle), and what would turn it into its base silently (records,
+// the catalog) refuses it.
+
+// Whether obj's class is one the module binds itself, not a Python subclass of one.
+bool IsBoundClass(py::handle obj);
+
+// "the class MyElastic, a Python subclass of kvMaterialElastic", for the messages of refusals.
+std::string SubclassText(py::handle obj);
+
+// Gives obj, a new object of kind T or of a Python subclass of T that holds no value yet,
+// its value, shared with `value`. Raises TypeError when obj is of another class or already
+// holds a value.
+void PlaceValue(py::handle obj, const std::type_info& type, void* value, const void* holder);
+template <class T>
+void Place(py::handle obj, const Holder<T>& value) {
+  PlaceValue(obj, typeid(T), value.get(), &value);
+}
+
+// The material obj holds, or null when obj is no material (None included).
+const kvMaterial* AsMaterial(py::handle obj);
+// The same, raising TypeError naming `what` when obj is no material.
+const kvMaterial& MaterialOf(py::handle obj, const std::string& what);
+
+// The materials of a sequence argument (any sequence but text), None as a null pointer. An
+// item that is not a material raises TypeError naming `what` and its index; refuse(index,
+// item) is called first for an item of a Python subclass, and may raise.
+template <class Refuse>
+std::vector<const kvMaterial*> MaterialsOf(py::handle sequence, const std::string& what,
+                                           Refuse&& refuse) {
+  if (!IsSequence(sequence)) {
+    throw py::type_error(what + " must be a sequence of materials, not " + TypeName(sequence));
+  }
+  const py::object items =
+      py::reinterpret_steal<py::object>(PySequence_Fast(sequence.ptr(), "a sequence of materials"));
+  if (!items) throw py::error_already_set();
+  const Py_ssize_t size = PySequence_Fast_GET_SIZE(items.ptr());
+  std::vector<const kvMaterial*> materials(static_cast<std::size_t>(size));
+  for (Py_ssize_t i = 0; i < size; ++i) {
+    const py::handle item = PySequence_Fast_GET_ITEM(items.ptr(), i);
+    if (item.is_none()) continue;
+    const kvMaterial* material = AsMaterial(item);
+    if (material == nullptr) {
+      throw py::type_error(what + "[" + std::to_string(i) + "] must be a kvMaterial, not " +
+                           TypeName(item));
+    }
+    if (!IsBoundClass(item)) refuse(static_cast<std::size_t>(i), item);
+    materials[static_cast<std::size_t>(i)] = material;
+  }
+  return materials;
+}
+
+// Gives target, a new object of a Python subclass of source's kind, a copy of source's value.
+void CloneInto(py::handle target, const kvMaterial& source);
+
+// A new object of self's Python subclass with a copy of its value and its state (what
+// __getstate__ gives, deep-copied through memo unless memo is None), as copy.copy and
+// copy.deepcopy would make it.
+py::object CopyOfSubclass(py::handle self, py::handle memo);
 // A read-only one-dimensional copy of n terms.
 py::array_t<double> ReadOnlyArray(const double* data, std::size_t n);
 
@@ -171,17 +259,28 @@ void BindRecord(py::handle scope, const char* name, const Field<Record> (&fields
   RefuseSecondInit(cls);
 }
 
+// A copy of self, a material of kind T or of a Python subclass of T; memo is None for a
+// shallow copy.
+template <class T>
+py::object CopyOf(const py::object& self, const py::object& memo) {
+  const T& value = self.cast<const T&>();
+  if (IsBoundClass(self)) return py::cast(Holder<T>(value.Clone()));
+  return CopyOfSubclass(self, memo);
+}
+
 // What every kind has: the default constructor, clone and the copy protocol, each giving a
-// new object of the kind. Each kind calls RefuseSecondInit once its constructors are defined.
+// new object of the same class, a Python subclass's state included. Each kind calls
+// RefuseSecondInit once its constructors are defined.
 template <class T, class Base>
 py::class_<T, Base, Holder<T>> BindKind(py::module_& m, const char* name, const char* doc) {
   py::class_<T, Base, Holder<T>> cls(m, name, doc);
   cls.def(py::init<>(), "The default material of the kind.");
   cls.def(
-      "clone", [](const T& self) { return Holder<T>(self.Clone()); },
-      "A new material of the same kind, copied from this one.");
-  cls.def("__copy__", [](const T& self) { return Holder<T>(self.Clone()); });
-  cls.def("__deepcopy__", [](const T& self, const py::dict&) { return Holder<T>(self.Clone()); });
+      "clone", [](const py::object& self) { return CopyOf<T>(self, py::none()); },
+      "A new material of the same class, copied from this one (copy.copy).");
+  cls.def("__copy__", [](const py::object& self) { return CopyOf<T>(self, py::none()); });
+  cls.def("__deepcopy__",
+          [](const py::object& self, const py::dict& memo) { return CopyOf<T>(self, memo); });
   return cls;
 }
 

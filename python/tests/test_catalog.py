@@ -2,6 +2,7 @@
 in insertion order under the accuracy at each call."""
 import random
 
+import numpy as np
 import pytest
 
 import kvmaterials as k
@@ -31,10 +32,13 @@ def test_Catalog_InsertFindLenIndexAndIn(accuracy):
     assert c[-1] == _elastic(70)
     assert [type(m).__name__ for m in c] == ["kvMaterialElastic", "kvMaterialMass",
                                              "kvMaterialElastic"]
-    with pytest.raises(IndexError):
-        c[3]
-    with pytest.raises(IndexError):
-        c[-4]
+    assert c[np.int64(1)] == k.kvMaterialMass(ndof=3, mass=2.5)
+    for beyond in (3, -4, 2**70, -2**70, np.uint64(2**63)):
+        with pytest.raises(IndexError):
+            c[beyond]
+    for not_an_index in (1.0, "0", None):
+        with pytest.raises(TypeError):
+            c[not_an_index]  # type: ignore[index]
     with pytest.raises(TypeError):
         c.insert(3.5)  # type: ignore[arg-type]
 
