@@ -10,16 +10,9 @@ bash scripts/deps.sh build test package
 build=build/deb
 packages=(libkvmaterials1 libkvmaterials-dev python3-kvmaterials)
 
-# Debian's hardening flags, as its own package builds use them (CMake reads no CPPFLAGS).
-eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+# The build a packager reuses, with Debian's hardening flags, as docs/packaging.md gives it.
 rm -rf "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_SKIP_INSTALL_RPATH=ON -DKVMATERIALS_DEBIAN=ON \
-  -DKVMATERIALS_PYTHON_INSTALL_DIR=lib/python3/dist-packages -DKVMATERIALS_BUILD_PYTHON=ON \
-  -DKVMATERIALS_BUILD_TESTS=OFF -DKVMATERIALS_BUILD_EXAMPLES=OFF -DKVMATERIALS_BUILD_BENCHMARKS=OFF
-cmake --build "$build"
-(cd "$build" && cpack -G DEB)
+bash scripts/doc-commands.sh packager
 debs=()
 for p in "${packages[@]}"; do
   debs+=("$PWD/$(ls "$build"/packages/"${p}"_*.deb)")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Python package as a user would, offline with Debian's build tools: a fresh venv
-# of /usr/bin/python3 that sees Debian's packages, `pip install --no-build-isolation .`, then
-# the venv moved elsewhere, where the pytest tests run against the installed wheel and mypy
-# checks the example and the tests against its stubs.
+# Installs the Python package as a user would, offline with Debian's build tools: the lines of
+# docs/packaging.md (a fresh venv ~/venvs/kv of /usr/bin/python3 that sees Debian's packages,
+# `pip install --no-build-isolation .`), then the venv moved elsewhere, where the pytest tests
+# run against the installed wheel and mypy checks the example and the tests against its stubs.
 #   bash scripts/wheel.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,10 +10,8 @@ bash scripts/deps.sh build test package
 work=$PWD/build/wheel
 rm -rf "$work"
 mkdir -p "$work"
-/usr/bin/python3 -m venv --system-site-packages "$work/venv"
-"$work/venv/bin/python" -m pip install --no-build-isolation .
-
-mv "$work/venv" "$work/moved"
+bash scripts/doc-commands.sh pip
+mv build/doc-home/venvs/kv "$work/moved"
 python=$work/moved/bin/python
 export PYTHONDONTWRITEBYTECODE=1
 cmakelists=$PWD/CMakeLists.txt
