@@ -8,8 +8,9 @@
 
 namespace kvpy {
 
-void BindSpace(pybind11::module_& m);      // the accuracy, Vec3d, is_equal (space.cpp)
-void BindMaterials(pybind11::module_& m);  // kvMaterial, kvStandardMaterial (materials.cpp)
+void BindSpace(pybind11::module_& m);       // the accuracy, Vec3d, is_equal (space.cpp)
+void BindMaterials(pybind11::module_& m);   // kvMaterial, kvStandardMaterial (materials.cpp)
+void BindElasticity(pybind11::module_& m);  // shear_modulus, ..., of numbers (elasticity.cpp)
 // One per kind, in kinds/<kind>.cpp.
 void BindElastic(pybind11::module_& m);
 void BindAnisotropic2d1order(pybind11::module_& m);

@@ -15,6 +15,7 @@ PYBIND11_MODULE(kvmaterials, m) {
 
   kvpy::BindSpace(m);
   kvpy::BindMaterials(m);
+  kvpy::BindElasticity(m);
   kvpy::BindElastic(m);
   kvpy::BindAnisotropic2d1order(m);
   kvpy::BindAnisotropic2d2order(m);

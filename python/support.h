@@ -15,6 +15,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -173,6 +174,14 @@ void CloneInto(py::handle target, const kvMaterial& source);
 py::object CopyOfSubclass(py::handle self, py::handle memo);
 // A read-only one-dimensional copy of n terms.
 py::array_t<double> ReadOnlyArray(const double* data, std::size_t n);
+
+// A new R x C array holding a copy of the matrix.
+template <std::size_t R, std::size_t C>
+py::array_t<double> MatrixArray(const Nelvar::Kivo::Space::matrix2d<R, C, double>& matrix) {
+  py::array_t<double> a({R, C});
+  std::copy(matrix.data(), matrix.data() + R * C, a.mutable_data());
+  return a;
+}
 
 std::string ReprReal(double v);
 

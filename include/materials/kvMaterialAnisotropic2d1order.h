@@ -46,6 +46,9 @@ class KVMATERIALS_EXPORT kvMaterialAnisotropic2d1order : public kvStandardMateri
 
   const vec3d& Axes() const { return m_axes; }
   const Anisotropic2d1orderAttributes& Attributes() const { return m_attributes; }
+  // The symmetric 3 x 3 material matrix whose lower triangle the record holds, written whole:
+  // element (r, c) and (c, r), 0-based, both hold d(r+1)(c+1) for c <= r.
+  void GetFullMaterialMatrix(matrix2d<3, 3, double>& full) const;
 
   kvMaterialAnisotropic2d1order* Clone() const override;
   bool operator==(const kvMaterial& other) const override;

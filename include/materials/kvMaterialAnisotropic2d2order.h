@@ -1,6 +1,7 @@
 #ifndef KVMATERIALS_KVMATERIALANISOTROPIC2D2ORDER_H
 #define KVMATERIALS_KVMATERIALANISOTROPIC2D2ORDER_H
 
+#include <cstddef>
 #include <vector>
 
 #include "materials/kvStandardMaterial.h"
@@ -69,6 +70,11 @@ class KVMATERIALS_EXPORT kvMaterialAnisotropic2d2order : public kvStandardMateri
   const long& NumLay() const { return m_numLay; }
   const vec3d& Axes() const { return m_axes; }
   const LayerList& Attributes() const { return m_attributes; }
+  // The symmetric 5 x 5 material matrix of layer `layer` of the list (0 is the first), whose
+  // lower triangle d11 ... d55 the layer holds, written whole: element (r, c) and (c, r),
+  // 0-based, both hold d(r+1)(c+1) for c <= r. Returns false and writes nothing when the list
+  // holds no such layer.
+  bool GetFullMaterialMatrix(std::size_t layer, matrix2d<5, 5, double>& full) const;
 
   kvMaterialAnisotropic2d2order* Clone() const override;
   bool operator==(const kvMaterial& other) const override;

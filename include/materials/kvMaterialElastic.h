@@ -1,6 +1,7 @@
 #ifndef KVMATERIALS_KVMATERIALELASTIC_H
 #define KVMATERIALS_KVMATERIALELASTIC_H
 
+#include "materials/kvElasticity.h"
 #include "materials/kvStandardMaterial.h"
 
 namespace Nelvar {
@@ -29,6 +30,16 @@ class KVMATERIALS_EXPORT kvMaterialElastic : public kvStandardMaterial {
   const double& Poisson() const { return m_poisson; }
   const long& Iyld() const { return m_iyld; }
   const double& GetYield() const { return m_yield; }
+
+  // The elasticity of Young() and Poisson(), as kvElasticity (materials/kvElasticity.h) gives
+  // it for these two numbers, with its orders, units and valid range: NaN outside the range,
+  // where a matrix is NaN in every entry and the function returns false.
+  double ShearModulus() const;
+  double BulkModulus() const;
+  double LameLambda() const;
+  bool IsotropicStiffness3d(matrix2d<6, 6, double>& stiffness) const;
+  bool PlaneStrainStiffness(matrix2d<3, 3, double>& stiffness) const;
+  bool PlaneStressStiffness(matrix2d<3, 3, double>& stiffness) const;
 
   kvMaterialElastic* Clone() const override;
   bool operator==(const kvMaterial& other) const override;

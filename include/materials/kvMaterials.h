@@ -3,6 +3,7 @@
 
 // Every public header of the material library.
 
+#include "materials/kvElasticity.h"
 #include "materials/kvMaterial.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
 #include "materials/kvMaterialAnisotropic2d2order.h"

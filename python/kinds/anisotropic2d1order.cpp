@@ -39,9 +39,17 @@ void BindAnisotropic2d1order(py::module_& m) {
           py::arg("density"), py::arg("axes"), py::arg("attributes"))
       .def_property_readonly("Axes",
                              [](const kvMaterialAnisotropic2d1order& self) { return self.Axes(); })
-      .def_property_readonly("Attributes", [](const kvMaterialAnisotropic2d1order& self) {
-        return self.Attributes();
-      });
+      .def_property_readonly(
+          "Attributes", [](const kvMaterialAnisotropic2d1order& self) { return self.Attributes(); })
+      .def(
+          "get_full_material_matrix",
+          [](const kvMaterialAnisotropic2d1order& self) {
+            Nelvar::Kivo::Space::matrix2d<3, 3, double> full;
+            self.GetFullMaterialMatrix(full);
+            return MatrixArray(full);
+          },
+          "The symmetric 3 x 3 material matrix whose lower triangle d11 ... d33 the record "
+          "holds, both triangles.");
   RefuseSecondInit(cls);
 }
 

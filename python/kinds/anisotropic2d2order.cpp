@@ -46,7 +46,21 @@ void BindAnisotropic2d2order(py::module_& m) {
             for (const Layer& layer : self.Attributes()) layers.append(layer);
             return layers;
           },
-          "The layers as a new list of record copies, first layer first.");
+          "The layers as a new list of record copies, first layer first.")
+      .def(
+          "get_full_material_matrix",
+          [](const kvMaterialAnisotropic2d2order& self, long layer) {
+            Nelvar::Kivo::Space::matrix2d<5, 5, double> full;
+            if (layer < 0 || !self.GetFullMaterialMatrix(static_cast<std::size_t>(layer), full)) {
+              throw py::index_error("layer " + std::to_string(layer) + " is not in a list of " +
+                                    std::to_string(self.Attributes().size()) + " layers");
+            }
+            return MatrixArray(full);
+          },
+          py::arg("layer"),
+          "The symmetric 5 x 5 material matrix whose lower triangle d11 ... d55 the layer "
+          "(0: the first of the list) holds, both triangles. IndexError for a layer the list "
+          "does not hold.");
   RefuseSecondInit(cls);
 }
 

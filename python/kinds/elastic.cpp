@@ -4,6 +4,7 @@
 namespace kvpy {
 
 using Nelvar::Kivo::Materials::kvMaterialElastic;
+using Nelvar::Kivo::Space::matrix2d;
 
 void BindElastic(py::module_& m) {
   auto cls = BindKind<kvMaterialElastic, kvStandardMaterial>(
@@ -21,7 +22,39 @@ void BindElastic(py::module_& m) {
       .def_property_readonly("Young", &kvMaterialElastic::Young)
       .def_property_readonly("Poisson", &kvMaterialElastic::Poisson)
       .def_property_readonly("Iyld", &kvMaterialElastic::Iyld)
-      .def_property_readonly("GetYield", &kvMaterialElastic::GetYield);
+      .def_property_readonly("GetYield", &kvMaterialElastic::GetYield)
+      .def("shear_modulus", &kvMaterialElastic::ShearModulus,
+           "G of Young and Poisson, as the module's function of the same name gives it.")
+      .def("bulk_modulus", &kvMaterialElastic::BulkModulus,
+           "K of Young and Poisson, as the module's function of the same name gives it.")
+      .def("lame_lambda", &kvMaterialElastic::LameLambda,
+           "Lame's lambda of Young and Poisson, as the module's function of the same name gives "
+           "it.")
+      .def(
+          "isotropic_stiffness_3d",
+          [](const kvMaterialElastic& self) {
+            matrix2d<6, 6, double> c;
+            self.IsotropicStiffness3d(c);
+            return MatrixArray(c);
+          },
+          "The 6 x 6 stiffness of Young and Poisson, as the module's function of the same name "
+          "gives it.")
+      .def(
+          "plane_strain_stiffness",
+          [](const kvMaterialElastic& self) {
+            matrix2d<3, 3, double> c;
+            self.PlaneStrainStiffness(c);
+            return MatrixArray(c);
+          },
+          "The 3 x 3 plane-strain stiffness, as the module's function of the same name gives it.")
+      .def(
+          "plane_stress_stiffness",
+          [](const kvMaterialElastic& self) {
+            matrix2d<3, 3, double> c;
+            self.PlaneStressStiffness(c);
+            return MatrixArray(c);
+          },
+          "The 3 x 3 plane-stress stiffness, as the module's function of the same name gives it.");
   RefuseSecondInit(cls);
 }
 

@@ -4,6 +4,7 @@
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
 #include "detail/kvFields.h"
+#include "detail/kvTriangle.h"
 
 namespace Nelvar {
 namespace Kivo {
@@ -37,6 +38,10 @@ kvMaterialAnisotropic2d1order::~kvMaterialAnisotropic2d1order() = default;
 
 kvMaterialAnisotropic2d1order& kvMaterialAnisotropic2d1order::operator=(
     const kvMaterialAnisotropic2d1order& other) = default;
+
+void kvMaterialAnisotropic2d1order::GetFullMaterialMatrix(matrix2d<3, 3, double>& full) const {
+  detail::FullFromTriangle(Fields::RecordFields::All(m_attributes), full);
+}
 
 kvMaterialAnisotropic2d1order* kvMaterialAnisotropic2d1order::Clone() const {
   return new kvMaterialAnisotropic2d1order(*this);

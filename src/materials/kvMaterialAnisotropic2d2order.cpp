@@ -9,6 +9,7 @@
 #include "detail/kvComparison.h"
 #include "detail/kvDescription.h"
 #include "detail/kvFields.h"
+#include "detail/kvTriangle.h"
 
 namespace Nelvar {
 namespace Kivo {
@@ -72,6 +73,13 @@ kvMaterialAnisotropic2d2order& kvMaterialAnisotropic2d2order::operator=(
     m_axes = other.m_axes;
   }
   return *this;
+}
+
+bool kvMaterialAnisotropic2d2order::GetFullMaterialMatrix(std::size_t layer,
+                                                          matrix2d<5, 5, double>& full) const {
+  if (layer >= m_attributes.size()) return false;
+  detail::FullFromTriangle(LayerFields::Equality(m_attributes[layer]), full);
+  return true;
 }
 
 kvMaterialAnisotropic2d2order* kvMaterialAnisotropic2d2order::Clone() const {

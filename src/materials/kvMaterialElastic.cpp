@@ -46,6 +46,30 @@ bool kvMaterialElastic::operator<(const kvMaterial& other) const {
   return detail::Less<kvMaterialElastic, LessValues>(*this, other);
 }
 
+double kvMaterialElastic::ShearModulus() const {
+  return kvElasticity::ShearModulus(m_young, m_poisson);
+}
+
+double kvMaterialElastic::BulkModulus() const {
+  return kvElasticity::BulkModulus(m_young, m_poisson);
+}
+
+double kvMaterialElastic::LameLambda() const {
+  return kvElasticity::LameLambda(m_young, m_poisson);
+}
+
+bool kvMaterialElastic::IsotropicStiffness3d(matrix2d<6, 6, double>& stiffness) const {
+  return kvElasticity::IsotropicStiffness3d(m_young, m_poisson, stiffness);
+}
+
+bool kvMaterialElastic::PlaneStrainStiffness(matrix2d<3, 3, double>& stiffness) const {
+  return kvElasticity::PlaneStrainStiffness(m_young, m_poisson, stiffness);
+}
+
+bool kvMaterialElastic::PlaneStressStiffness(matrix2d<3, 3, double>& stiffness) const {
+  return kvElasticity::PlaneStressStiffness(m_young, m_poisson, stiffness);
+}
+
 std::string kvMaterialElastic::Description() const {
   return detail::Describe("MaterialElastic(", detail::DescriptionText::kBetween,
                           Fields::Described(*this));
