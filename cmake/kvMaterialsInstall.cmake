@@ -1,5 +1,5 @@
-# The install tree a host links against: headers, both shared libraries (with their SONAME
-# links), the CMake package kvMaterials (targets kvMaterials::kvMaterialsR and
+# The install tree a host links against: headers (in include/kvMaterials), both shared
+# libraries (with their SONAME links), the CMake package kvMaterials (targets kvMaterials::kvMaterialsR and
 # kvMaterials::kvSpaceR), the pkg-config file kvMaterials.pc and the license.
 include(CMakePackageConfigHelpers)
 
@@ -7,11 +7,11 @@ set(KVMATERIALS_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kvMaterials"
   CACHE STRING "Where the CMake package files are installed, relative to the prefix")
 
 install(DIRECTORY "${kvMaterials_SOURCE_DIR}/include/materials" "${kvMaterials_SOURCE_DIR}/include/space"
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+  DESTINATION "${KVMATERIALS_INSTALL_INCLUDEDIR}"
   COMPONENT kvMaterials_Development
   FILES_MATCHING PATTERN "*.h")
 install(FILES "${kvMaterials_BINARY_DIR}/include/materials/kvMaterialsVersion.h"
-  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/materials"
+  DESTINATION "${KVMATERIALS_INSTALL_INCLUDEDIR}/materials"
   COMPONENT kvMaterials_Development)
 
 # The package and the .pc file name the license by its SPDX identifier.

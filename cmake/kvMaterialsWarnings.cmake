@@ -38,6 +38,6 @@ function(kv_setup_library target)
   target_compile_features(${target} INTERFACE cxx_std_11)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${kvMaterials_SOURCE_DIR}/include>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    $<INSTALL_INTERFACE:${KVMATERIALS_INSTALL_INCLUDEDIR}>)
   kv_set_warnings(${target})
 endfunction()
