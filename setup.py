@@ -32,7 +32,7 @@ class CMakeBuild(build_ext):
             cmake, "-S", str(SOURCE), "-B", str(build),
             "-DCMAKE_BUILD_TYPE=Release",
             "-DPython3_EXECUTABLE=" + sys.executable,
-            "-DKVMATERIALS_BUILD_PYTHON=ON", "-DKVMATERIALS_PYTHON_STUBS=ON",
+            "-DKVMATERIALS_BUILD_PYTHON=ON",
             "-DKVMATERIALS_BUILD_TESTS=OFF", "-DKVMATERIALS_BUILD_EXAMPLES=OFF",
             "-DKVMATERIALS_BUILD_BENCHMARKS=OFF",
             # Module and libraries in one directory: the module's run path is $ORIGIN.

@@ -1,6 +1,7 @@
 """The catalog from Python: len, indexing, iteration, `in`, insert and find, answered as a scan
 in insertion order under the accuracy at each call."""
 import random
+from typing import SupportsIndex, Tuple
 
 import numpy as np
 import pytest
@@ -33,7 +34,8 @@ def test_Catalog_InsertFindLenIndexAndIn(accuracy):
     assert [type(m).__name__ for m in c] == ["kvMaterialElastic", "kvMaterialMass",
                                              "kvMaterialElastic"]
     assert c[np.int64(1)] == k.kvMaterialMass(ndof=3, mass=2.5)
-    for beyond in (3, -4, 2**70, -2**70, np.uint64(2**63)):
+    beyond_the_end: Tuple[SupportsIndex, ...] = (3, -4, 2**70, -2**70, np.uint64(2**63))
+    for beyond in beyond_the_end:
         with pytest.raises(IndexError):
             c[beyond]
     for not_an_index in (1.0, "0", None):

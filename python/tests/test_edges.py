@@ -2,7 +2,7 @@
 second __init__ refused, sequences without a length or with a lying one named, records
 compared by value."""
 import re
-from typing import Any
+from typing import Any, List, SupportsFloat, Tuple
 
 import numpy as np
 import pytest
@@ -15,14 +15,16 @@ A2 = k.Anisotropic2d2orderAttributes
 
 def test_IsEqual_TwoRealNumbersCompareAsNumbers(accuracy):
     accuracy(1e-6)
-    for a, b in [(1, 1), (1, 1.0), (True, 1.0), (np.float32(2), 2), (np.int64(3), 3.0)]:
+    pairs: List[Tuple[SupportsFloat, SupportsFloat]] = [
+        (1, 1), (1, 1.0), (True, 1.0), (np.float32(2), 2), (np.int64(3), 3.0)]
+    for a, b in pairs:
         assert k.is_equal(a, b) is True
     assert k.is_equal(1, 2) is False
     assert k.is_equal((1, 2, 3), k.Vec3d(1, 2, 3)) is True
     with pytest.raises(TypeError, match="b must be a Vec3d"):
-        k.is_equal((1, 2, 3), 1.0)
+        k.is_equal((1, 2, 3), 1.0)  # type: ignore[call-overload]
     with pytest.raises(TypeError, match="a must be a real number"):
-        k.is_equal("1", 1)
+        k.is_equal("1", 1)  # type: ignore[call-overload]
 
 
 def shear(second_order):
@@ -110,13 +112,15 @@ def test_Sequences_WithoutALengthOrWithALyingOneNameTheArgument():
     with pytest.raises(TypeError, match="^k must be"):
         k.kvMaterialSpringToGround(6, np.array(2.0))
     with pytest.raises(TypeError, match="^attributes must be"):
-        k.kvMaterialAnisotropic2d2order(1, 1, (0, 0, 1), np.array(0.0))
+        k.kvMaterialAnisotropic2d2order(  # type: ignore[call-overload]
+            1, 1, (0, 0, 1), np.array(0.0))
     with pytest.raises(ValueError, match=r"^k\[1\] cannot be read"):
-        k.kvMaterialSpringToGround(6, LyingLength(21, [0.0]))
+        k.kvMaterialSpringToGround(6, LyingLength(21, [0.0]))  # type: ignore[call-overload]
     with pytest.raises(ValueError, match=r"^attributes\[1\] cannot be read"):
-        k.kvMaterialAnisotropic2d2order(1, 1, (0, 0, 1), LyingLength(2**60, [A2()]))
+        k.kvMaterialAnisotropic2d2order(  # type: ignore[call-overload]
+            1, 1, (0, 0, 1), LyingLength(2**60, [A2()]))
     with pytest.raises(TypeError, match="^mass must be .*length cannot be read.*no length today"):
-        k.kvMaterialMass().set_mass_matrix(BrokenLength(21, [0.0] * 21))
+        k.kvMaterialMass().set_mass_matrix(BrokenLength(21, [0.0] * 21))  # type: ignore[arg-type]
 
 
 def test_Records_CompareByValueAndListTheirFields():

@@ -49,9 +49,9 @@ def test_Elasticity_OutsideTheRangeIsNaN(young, poisson, plane_stress):
 
 def test_Elasticity_RefusesWhatIsNotANumber():
     with pytest.raises(TypeError, match="poisson"):
-        k.shear_modulus(210000.0, "0.3")
+        k.shear_modulus(210000.0, "0.3")  # type: ignore[arg-type]
     with pytest.raises(TypeError, match="young"):
-        k.isotropic_stiffness_3d(None, 0.3)
+        k.isotropic_stiffness_3d(None, 0.3)  # type: ignore[arg-type]
 
 
 def test_Elastic_MembersAreTheFunctionsOfYoungAndPoisson():

@@ -1,7 +1,10 @@
 """The main paths of each kind: keyword construction, the accessors, the description."""
 import copy
 
+from typing import List, Sequence, Union
+
 import numpy as np
+import numpy.typing as npt
 import pytest
 
 import kvmaterials as k
@@ -88,7 +91,9 @@ def test_IsotropicShear_KeepsItsInputsAndDescribesThem():
 
 def test_GeneralSpring_KeepsTermsInTheOrderGiven():
     terms = [0.5 * i - 7 for i in range(78)]
-    for given in (terms, tuple(terms), np.array(terms)):
+    givens: List[Union[Sequence[float], "npt.NDArray[np.float64]"]] = [
+        terms, tuple(terms), np.array(terms)]
+    for given in givens:
         g = k.kvMaterialGeneralSpring(matknd=4, ndof1=6, ndof2=-3, k=given)
         assert (g.Matknd, g.Ndof1, g.Ndof2) == (4, 6, -3)
         assert g.K.shape == (78,) and g.K.tolist() == terms

@@ -1,0 +1,116 @@
+"""A correct script that uses every public name of kvmaterials, as a script would: mypy must
+pass it under the stubs, and it runs (check_typing.py does both, and checks that every public
+name appears here)."""
+import copy
+import pickle
+import warnings
+from typing import Dict, List, Optional, Sequence
+
+import numpy as np
+import numpy.typing as npt
+
+import kvmaterials as kv
+
+
+def standard_values(m: kv.kvStandardMaterial) -> List[float]:
+    return [m.Density, m.Damp, m.Alpha]
+
+
+def main() -> None:
+    assert kv.__version__
+    kv.set_accuracy(1e-6)
+    accuracy: float = kv.get_accuracy()
+    assert kv.is_equal(1.0, 1.0 + accuracy / 2) and kv.is_equal((1, 2, 3), kv.Vec3d(1, 2, 3))
+
+    axis = kv.Vec3d(0, 0, 1)
+    axis.x = 0.5
+    xyz: List[float] = [axis.x, axis.y, axis.z, axis[2], len(axis)] + list(axis)
+    assert xyz[0] == 0.5 and kv.Vec3d() < axis and copy.copy(axis) == copy.deepcopy(axis)
+
+    steel = kv.kvMaterialElastic(density=7.85, damp=0.05, alpha=0.5, young=210, poisson=0.3,
+                                 iyld=1, yield_=0.355)
+    elastic_values: List[float] = [steel.Young, steel.Poisson, steel.Iyld, steel.GetYield]
+    moduli: List[float] = [steel.shear_modulus(), steel.bulk_modulus(), steel.lame_lambda(),
+                           kv.shear_modulus(210, 0.3), kv.bulk_modulus(210, 0.3),
+                           kv.lame_lambda(210, 0.3)]
+    assert moduli[:3] == moduli[3:]
+    stiffness: List[npt.NDArray[np.float64]] = [
+        steel.isotropic_stiffness_3d(), steel.plane_strain_stiffness(),
+        steel.plane_stress_stiffness(), kv.isotropic_stiffness_3d(210, 0.3),
+        kv.plane_strain_stiffness(210, 0.3), kv.plane_stress_stiffness(210, 0.3)]
+    assert all((a == b).all() for a, b in zip(stiffness[:3], stiffness[3:]))
+    twin: kv.kvMaterialElastic = steel.clone()
+    assert twin == copy.copy(steel) == copy.deepcopy(steel) and not twin != steel
+    assert standard_values(steel) == [7.85, 0.05, 0.5] and elastic_values[0] == 210.0
+    text: str = steel.description()
+    assert text == str(steel) and steel.to_record().startswith("{")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        assert steel.Description() == text
+
+    first = kv.Anisotropic2d1orderAttributes(d11=5, pairA1=1, pairA2=3)
+    first.d21, first.d22, first.d31, first.d32, first.d33 = 1, 2, 3, 4, 5
+    first.poisson1, first.poisson2, first.pairB1, first.pairB2 = 0.25, 0.35, 0.1, 0.3
+    fields: Dict[str, float] = first._asdict()
+    assert list(fields) == list(kv.Anisotropic2d1orderAttributes._fields)
+    plate1 = kv.kvMaterialAnisotropic2d1order(density=2.0, axes=axis, attributes=first)
+    assert plate1.Attributes == first and plate1.Axes == axis
+    assert plate1.get_full_material_matrix()[0, 1] == first.d21
+
+    layer = kv.Anisotropic2d2orderAttributes(param1=100, param2=1, d11=1, d21=2, d22=3)
+    layer.d31 = layer.d32 = layer.d33 = layer.d41 = layer.d42 = layer.d43 = layer.d44 = 0.5
+    layer.d51 = layer.d52 = layer.d53 = layer.d54 = layer.d55 = 0.25
+    layer.pairA1, layer.pairA2, layer.pairB1, layer.pairB2 = 1, 3, 0.25, 0.75
+    plate2 = kv.kvMaterialAnisotropic2d2order(density=2.0, numLay=1, axes=(0, 1, 0),
+                                              attributes=[layer])
+    layers: List[kv.Anisotropic2d2orderAttributes] = plate2.Attributes
+    assert plate2.NumLay == len(layers) == 1 and plate2.Axes == kv.Vec3d(0, 1, 0)
+    assert plate2.get_full_material_matrix(0)[4, 4] == layer.d55
+
+    shear = kv.kvMaterialIsotropicShear(density=7.85, damp=0.02, alpha=0.5, young=91,
+                                        poisson=0.3, axialReduction=2, secondOrder=False)
+    assert (shear.Young, shear.Poisson, shear.AxialReduction, shear.SecondOrder) == (
+        91, 0.3, 2, False)
+    converted = shear.create_anisotropic_material_with_axes(np.array([1.0, 0.0, 0.0]))
+    if isinstance(converted, kv.kvMaterialAnisotropic2d1order):
+        assert converted.Attributes.d11 == 50.0
+    else:
+        assert converted.Attributes[0].d11 == 50.0
+
+    spring = kv.kvMaterialGeneralSpring(matknd=1, ndof1=6, ndof2=6, k=np.arange(78.0))
+    k: npt.NDArray[np.float64] = spring.K
+    assert (spring.Matknd, spring.Ndof1, spring.Ndof2) == (1, 6, 6)
+    assert len(k) == kv.kvMaterialGeneralSpring.kTermCount
+    ground = kv.kvMaterialSpringToGround(ndof=np.int64(6), k=[1.0] * 21)
+    assert ground.Ndof == 6 and len(ground.K) == kv.kvMaterialSpringToGround.kTermCount
+    mass = kv.kvMaterialMass(ndof=3, mass=2.5)
+    mass.set_mass_matrix(mass.Mass * 2)
+    full: npt.NDArray[np.float64] = mass.get_full_mass_matrix()
+    assert mass.Ndof == 3 and full[0, 0] == 5.0 and len(mass.Mass) == kv.kvMaterialMass.kTermCount
+
+    catalog = kv.kvMaterialCatalog()
+    catalog.reserve(8)
+    elastics: List[kv.kvMaterialElastic] = [steel, twin]
+    indexes: List[int] = catalog.insert_all(elastics) + [catalog.insert(mass)]
+    assert indexes == [0, 0, 1] and len(catalog) == 2 and mass in catalog
+    found: Optional[int] = catalog.find(twin)
+    if found is not None:
+        held: kv.kvMaterial = catalog[found]
+        assert held == steel
+    kinds: List[str] = [type(m).__name__ for m in catalog]
+    assert kinds == ["kvMaterialElastic", "kvMaterialMass"]
+
+    model: Sequence[kv.kvMaterial] = [steel, plate1, plate2, shear, spring, ground, mass]
+    document: str = kv.to_document(model)
+    back: List[kv.kvMaterial] = kv.from_document(document)
+    assert back == list(model) and kv.from_record(steel.to_record()) == steel
+    assert pickle.loads(pickle.dumps(plate2)) == plate2
+    try:
+        kv.from_record("{}")
+    except kv.RecordError as error:
+        assert "kind" in str(error)
+    assert sorted(model)[0] is plate1
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,20 @@
+"""Mistakes the stubs must catch. mypy reports an error on the line after each `# error:`
+comment, and its message holds the comment's text; no other line has an error
+(check_typing.py asserts both)."""
+import kvmaterials as kv
+
+# A density given as text:
+# error: No overload variant of "kvMaterialElastic" matches argument types "str", "float", "float", "int", "float", "int", "float"  [call-overload]
+kv.kvMaterialElastic("7.85", 0.05, 0.5, 210, 0.3, 1, 0.355)
+
+# Too few arguments:
+# error: No overload variant of "kvMaterialElastic" matches argument types "float", "float", "float"  [call-overload]
+kv.kvMaterialElastic(7.85, 0.05, 0.5)
+
+# A float count of degrees of freedom:
+# error: No overload variant of "kvMaterialMass" matches argument types "float", "float"  [call-overload]
+kv.kvMaterialMass(3.0, 2.5)
+
+# The accuracy as text:
+# error: Argument 1 to "set_accuracy" has incompatible type "str"; expected "SupportsFloat"  [arg-type]
+kv.set_accuracy("1e-3")
