@@ -7,6 +7,17 @@
 
 namespace kvpy {
 
+namespace {
+
+// C++ sets the three values of a standard material by its assignment through
+// kvStandardMaterial&, which copies those three and nothing else.
+void SetStandardValues(kvStandardMaterial& self, double density, double damp, double alpha) {
+  static_cast<kvStandardMaterial&>(self) =
+      kvMaterialElastic(density, damp, alpha, 0.0, 0.0, 0L, 0.0);
+}
+
+}  // namespace
+
 void BindMaterials(py::module_& m) {
   py::class_<kvMaterial, Holder<kvMaterial>> material(
       m, "kvMaterial",
@@ -86,11 +97,23 @@ def _copy_subclass(obj, memo):
 )",
            m.attr("__dict__"));
 
-  py::class_<kvStandardMaterial, kvMaterial, Holder<kvStandardMaterial>>(
-      m, "kvStandardMaterial", "The abstract base of the kinds with density, damping and alpha.")
-      .def_property_readonly("Density", &kvStandardMaterial::Density)
-      .def_property_readonly("Damp", &kvStandardMaterial::Damp)
-      .def_property_readonly("Alpha", &kvStandardMaterial::Alpha);
+  py::class_<kvStandardMaterial, kvMaterial, Holder<kvStandardMaterial>> standard(
+      m, "kvStandardMaterial",
+      "The abstract base of the kinds with density, damping and alpha, which may be set: "
+      "each alone, nothing else changes (an anisotropic kind's pairs stay as they are).");
+  standard
+      .def_property("Density", &kvStandardMaterial::Density,
+                    [](kvStandardMaterial& self, const py::object& value) {
+                      SetStandardValues(self, ToReal(value, "Density"), self.Damp(), self.Alpha());
+                    })
+      .def_property("Damp", &kvStandardMaterial::Damp,
+                    [](kvStandardMaterial& self, const py::object& value) {
+                      SetStandardValues(self, self.Density(), ToReal(value, "Damp"), self.Alpha());
+                    })
+      .def_property("Alpha", &kvStandardMaterial::Alpha,
+                    [](kvStandardMaterial& self, const py::object& value) {
+                      SetStandardValues(self, self.Density(), self.Damp(), ToReal(value, "Alpha"));
+                    });
 }
 
 }  // namespace kvpy

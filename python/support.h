@@ -5,7 +5,8 @@
 // Python arguments, and the binding of records and kinds.
 //
 // Naming, one rule: classes, constructor keywords and the accessors keep their C++ names, the
-// accessors as read-only properties (Density, Young, GetYield, K); every operation is a
+// accessors as properties (Density, Young, GetYield, K), read-only but for the standard
+// values, which C++ sets by assignment through kvStandardMaterial&; every operation is a
 // method in snake_case (clone, description, create_anisotropic_material_with_axes,
 // get_full_mass_matrix). Python keywords get a trailing underscore (yield_).
 //

@@ -1,5 +1,6 @@
 """The main paths of each kind: keyword construction, the accessors, the description."""
 import copy
+import json
 
 from typing import List, Sequence, Union
 
@@ -168,9 +169,42 @@ def test_Clone_IsANewEqualMaterialOfTheSameKind(material):
         assert str(twin) == str(material)
 
 
+STANDARD_VALUES = ("Density", "Damp", "Alpha")
+
+
 @pytest.mark.parametrize("material", one_of_each_kind(), ids=lambda m: type(m).__name__)
-def test_Properties_AreReadOnly(material):
+def test_Properties_AreReadOnlyButTheStandardValues(material):
     for name in dir(type(material)):
-        if isinstance(getattr(type(material), name), property):
+        if isinstance(getattr(type(material), name), property) and name not in STANDARD_VALUES:
             with pytest.raises(AttributeError):
                 setattr(material, name, getattr(material, name))
+
+
+@pytest.mark.parametrize("material", [m for m in one_of_each_kind()
+                                      if isinstance(m, k.kvStandardMaterial)],
+                         ids=lambda m: type(m).__name__)
+def test_StandardValues_AreSetEachAloneAsCppAssignsThem(material):
+    before = material.to_record()
+    for name, value in zip(STANDARD_VALUES, (np.float32(1.5), -0.0, 3)):
+        others = [getattr(material, n) for n in STANDARD_VALUES if n != name]
+        setattr(material, name, value)
+        assert getattr(material, name) == value
+        assert [getattr(material, n) for n in STANDARD_VALUES if n != name] == others
+        with pytest.raises(TypeError, match=f"{name} must be a real number"):
+            setattr(material, name, "2")
+        assert getattr(material, name) == value
+    # Nothing else changed; the record holds the new values and reads back.
+    record = json.loads(material.to_record())
+    assert (record["density"], record["damp"], record["alpha"]) == (1.5, -0.0, 3.0)
+    assert {n: v for n, v in record.items() if n not in ("density", "damp", "alpha")} == {
+        n: v for n, v in json.loads(before).items() if n not in ("density", "damp", "alpha")}
+    assert k.from_record(material.to_record()) == material
+
+
+def test_SpringToGround_TakesItsStandardValues():
+    s = k.kvMaterialSpringToGround(ndof=6, k=[1.0] * 21, density=7.85, damp=0.05, alpha=0.5)
+    assert (s.Density, s.Damp, s.Alpha, s.Ndof, s.K.tolist()) == (7.85, 0.05, 0.5, 6, [1.0] * 21)
+    assert (k.kvMaterialSpringToGround(3, None, alpha=2).Alpha,
+            k.kvMaterialSpringToGround(3, None).Density) == (2, 0)
+    with pytest.raises(TypeError, match="damp must be a real number"):
+        k.kvMaterialSpringToGround(6, None, damp="0.05")  # type: ignore[call-overload]

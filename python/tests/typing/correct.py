@@ -81,7 +81,8 @@ def main() -> None:
     k: npt.NDArray[np.float64] = spring.K
     assert (spring.Matknd, spring.Ndof1, spring.Ndof2) == (1, 6, 6)
     assert len(k) == kv.kvMaterialGeneralSpring.kTermCount
-    ground = kv.kvMaterialSpringToGround(ndof=np.int64(6), k=[1.0] * 21)
+    ground = kv.kvMaterialSpringToGround(ndof=np.int64(6), k=[1.0] * 21, density=1.0)
+    ground.Density, ground.Damp, ground.Alpha = 7.85, 0.05, 0.5
     assert ground.Ndof == 6 and len(ground.K) == kv.kvMaterialSpringToGround.kTermCount
     mass = kv.kvMaterialMass(ndof=3, mass=2.5)
     mass.set_mass_matrix(mass.Mass * 2)
