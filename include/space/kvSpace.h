@@ -15,8 +15,10 @@ namespace Space {
 class KVSPACE_EXPORT kvSpaceBase {
  public:
   // The absolute tolerance of every equality test of the geometry and material libraries,
-  // read anew at each test and never copied. Starts as 1e-6; hosts whose units make that too
-  // coarse or too fine set their own. A value of 0 or below makes no two values equal.
+  // read at each test and never kept: a comparison of two materials reads it once, at its
+  // start, and tests all its values under that one reading. Starts as 1e-6; hosts whose units
+  // make that too coarse or too fine set their own. A value of 0 or below makes no two values
+  // equal.
   //
   // A plain double, read and written as hosts expect. The libraries read it with a relaxed
   // atomic load (Accuracy()), so a host that changes it while other threads compare stores

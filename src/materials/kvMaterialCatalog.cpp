@@ -30,7 +30,8 @@
 #include "materials/kvMaterialMass.h"
 #include "materials/kvMaterialSpringToGround.h"
 
-#ifdef KV_WIDE_VECTORS
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KVMATERIALS_NARROW_VECTORS)
+#define KV_WIDE_VECTORS 1
 #include <immintrin.h>
 #endif
 
@@ -588,7 +589,7 @@ struct Filing {
 template <class K>
 [[gnu::always_inline]] inline std::size_t Chain(const Index& index, std::uint64_t hash, const K& m,
                                                 std::size_t before,
-                                                const detail::GivenAccuracy& accuracy) {
+                                                const detail::Accuracy& accuracy) {
   const Table::Slot* slot = index.table.Find(hash);
   if (slot == nullptr || slot->head >= before) return before;
   for (std::uint32_t i = slot->head; i != kEnd && i < before; i = index.next[i]) {
@@ -610,7 +611,7 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
              Filing* filing) {
   const Cells& cells = index.cells;
   const K& m = static_cast<const K&>(as);
-  const detail::GivenAccuracy accuracy{cells.Accuracy()};
+  const detail::Accuracy accuracy{cells.Accuracy()};
   std::uint64_t hash;
   if (__builtin_expect(ShortHash<K>(cells, kind, m, hash), 1)) {
     if (filing != nullptr) *filing = Filing{hash, kind};
@@ -634,7 +635,7 @@ template <class K>
 [[gnu::noinline]] std::size_t ChainOf(const Index& index, std::uint64_t hash,
                                       const kvMaterial& candidate, std::size_t before) {
   return Chain(index, hash, static_cast<const K&>(candidate), before,
-               detail::GivenAccuracy{index.cells.Accuracy()});
+               detail::Accuracy{index.cells.Accuracy()});
 }
 
 template <class K>

@@ -1,9 +1,6 @@
 #include "kvComparison.h"
 
 #include <cxxabi.h>
-#ifdef KV_WIDE_VECTORS
-#include <immintrin.h>
-#endif
 
 #include <cmath>
 #include <cstddef>
@@ -22,28 +19,6 @@
 #include "materials/kvMaterialSpringToGround.h"
 
 namespace Nelvar::Kivo::Materials::detail {
-
-#ifdef KV_WIDE_VECTORS
-// The processor's features are read first: this initialisation may run before the one that
-// reads them for __builtin_cpu_supports.
-const bool kWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-
-// Compiled for AVX whatever the target of the rest, and called only where it runs.
-[[gnu::target("avx")]] bool EqualArraysWide(const double* a, const double* b, unsigned count,
-                                            double accuracy) {
-  const __m256d acc = _mm256_set1_pd(accuracy);
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-  __m256d within = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  const std::size_t whole = count & ~std::size_t{3};
-  for (std::size_t i = 0; i < whole; i += 4) {
-    const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i));
-    within = _mm256_and_pd(within, _mm256_cmp_pd(_mm256_and_pd(d, magnitude), acc, _CMP_LT_OS));
-  }
-  bool equal = _mm256_movemask_pd(within) == 15;
-  for (std::size_t i = whole; i < count; ++i) equal &= GivenAccuracy{accuracy}.Equal(a[i], b[i]);
-  return equal;
-}
-#endif
 
 namespace {
 

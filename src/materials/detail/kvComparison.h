@@ -11,10 +11,6 @@
 #include <typeinfo>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "kvFields.h"
 #include "materials/kvMaterial.h"
 #include "materials/kvStandardMaterial.h"
@@ -26,71 +22,19 @@
 
 namespace Nelvar::Kivo::Materials::detail {
 
-// The accuracy of an equality test. A kind's operator== compares under SharedAccuracy, which
-// reads kvSpaceBase::m_accuracy at each test of two values. GivenAccuracy holds one value
-// read before, for a caller that compares many values under one reading: while the shared
-// accuracy holds that value, both give the same answers in the default rounding mode.
-struct SharedAccuracy {
-  // The tests of a list stop at the first pair that fails; later pairs are not read.
-  static constexpr bool kStopsAtFailure = true;
-
-  KV_RULE double Value() const { return Space::kvSpaceBase::Accuracy(); }
-  KV_RULE bool Equal(double a, double b) const { return Space::isEqual(a, b); }
-  // a[i] against b[i] for i = 0 .. count - 1. True for count 0.
-  KV_RULE bool EqualArrays(const double* a, const double* b, unsigned count) const {
-    for (unsigned i = 0; i < count; ++i) {
-      if (!Equal(a[i], b[i])) return false;
-    }
-    return true;
-  }
-};
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(KVMATERIALS_NARROW_VECTORS)
-#define KV_WIDE_VECTORS 1
-// Whether the processor and the system run 256-bit vector instructions (AVX). Set during the
-// library's static initialisation; a call before it reads false and takes the narrow path.
-extern const bool kWideVectors;
-// GivenAccuracy{accuracy}.EqualArrays(a, b, count), four pairs at a time. Requires
-// kWideVectors.
-bool EqualArraysWide(const double* a, const double* b, unsigned count, double accuracy);
-#endif
-
-struct GivenAccuracy {
-  // Every pair of a list is tested, with no branch between the tests, so that they run side
-  // by side; the answer is that of the tests that stop at the first failure.
-  static constexpr bool kStopsAtFailure = false;
-
+// The accuracy of one comparison, read once at its start (Shared) so that every pair of values
+// in it is tested under the same value, even while another thread changes the shared one.
+// Equal is the one test of a pair: operator== and the catalog both use it, so they agree in
+// every rounding mode.
+struct Accuracy {
   double value;
 
+  KV_RULE static Accuracy Shared() { return Accuracy{Space::kvSpaceBase::Accuracy()}; }
   KV_RULE double Value() const { return value; }
-  // Space::isEqual(a, b, value) in the default rounding mode, to nearest: there fl(b - a) is
-  // -fl(a - b), so its two halves are one test of the magnitude (false for a NaN).
-  KV_RULE bool Equal(double a, double b) const { return std::fabs(a - b) < value; }
-  // Equal for a[i] and b[i], i = 0 .. count - 1, several pairs at a time in vector registers
-  // where the processor has them.
-  KV_RULE bool EqualArrays(const double* a, const double* b, unsigned count) const {
-#ifdef KV_WIDE_VECTORS
-    if (count >= 8 && kWideVectors) return EqualArraysWide(a, b, count, value);
-#endif
-    unsigned i = 0;
-    bool equal = true;
-#ifdef __SSE2__
-    const __m128d acc = _mm_set1_pd(value);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
-    for (; i + 2 <= count; i += 2) {
-      const __m128d d = _mm_sub_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i));
-      within = _mm_and_pd(within, _mm_cmplt_pd(_mm_and_pd(d, magnitude), acc));
-    }
-    equal = _mm_movemask_pd(within) == 3;
-#endif
-    for (; i < count; ++i) equal &= Equal(a[i], b[i]);
-    return equal;
-  }
+  KV_RULE bool Equal(double a, double b) const { return a - b < value && b - a < value; }
 };
 
 // True iff a - b < acc and b - a < acc, acc being the accuracy of the test.
-template <class Accuracy>
 KV_RULE bool EqualWithinAccuracy(double a, double b, const Accuracy& accuracy) {
   return accuracy.Equal(a, b);
 }
@@ -98,7 +42,6 @@ KV_RULE bool EqualWithinAccuracy(double a, double b, const Accuracy& accuracy) {
 // Integers by their exact distance: equal iff |a - b| < acc. Within +-2^53 that is the test of
 // the two values as doubles; beyond, where doubles would round, the distance is compared
 // exactly, so that with acc <= 1 two different integers are never equal.
-template <class Accuracy>
 KV_RULE bool EqualWithinAccuracy(long a, long b, const Accuracy& accuracy) {
   const double acc = accuracy.Value();
   const unsigned long distance =
@@ -112,57 +55,48 @@ KV_RULE bool EqualWithinAccuracy(long a, long b, const Accuracy& accuracy) {
   return distance < static_cast<unsigned long>(std::ceil(acc));
 }
 
-template <class Accuracy>
 KV_RULE bool EqualWithinAccuracy(const vec3d& a, const vec3d& b, const Accuracy& accuracy) {
-  if constexpr (Accuracy::kStopsAtFailure) {
-    return accuracy.Equal(a.x, b.x) && accuracy.Equal(a.y, b.y) && accuracy.Equal(a.z, b.z);
-  } else {
-    return (static_cast<unsigned>(accuracy.Equal(a.x, b.x)) &
-            static_cast<unsigned>(accuracy.Equal(a.y, b.y)) &
-            static_cast<unsigned>(accuracy.Equal(a.z, b.z))) != 0;
-  }
+  return accuracy.Equal(a.x, b.x) && accuracy.Equal(a.y, b.y) && accuracy.Equal(a.z, b.z);
 }
 
 // A named value (kvFields.h) compares as its value; the name takes no part.
-template <class T, class Accuracy>
+template <class T>
 KV_RULE bool EqualWithinAccuracy(const Field<T>& a, const Field<T>& b, const Accuracy& accuracy) {
   return EqualWithinAccuracy(a.value, b.value, accuracy);
 }
 
-template <std::size_t N, class Accuracy>
+// Term by term, the first pair that is not equal ending the test.
+template <std::size_t N>
 KV_RULE bool EqualWithinAccuracy(const TermsField<N>& a, const TermsField<N>& b,
                                  const Accuracy& accuracy) {
-  return accuracy.EqualArrays(a.values, b.values, N);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!accuracy.Equal(a.values[i], b.values[i])) return false;
+  }
+  return true;
 }
 
-// A kind's list of values compared pairwise in list order; under an accuracy that stops at a
-// failure, the first pair that is not equal ends the test.
-template <class... F, std::size_t... I, class Accuracy>
+// A kind's list of values compared pairwise in list order; the first pair that is not equal
+// ends the test, and later pairs are not read.
+template <class... F, std::size_t... I>
 KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b,
                                  std::index_sequence<I...>, const Accuracy& accuracy) {
-  if constexpr (Accuracy::kStopsAtFailure) {
-    return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b), accuracy) && ...);
-  } else {
-    return (static_cast<unsigned>(EqualWithinAccuracy(std::get<I>(a), std::get<I>(b), accuracy)) &
-            ...) != 0;
-  }
+  return (EqualWithinAccuracy(std::get<I>(a), std::get<I>(b), accuracy) && ...);
 }
 
-template <class... F, class Accuracy>
+template <class... F>
 KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F...>& b,
                                  const Accuracy& accuracy) {
   return EqualWithinAccuracy(a, b, std::index_sequence_for<F...>(), accuracy);
 }
 
 // The values operator== of kind K compares, a against b: the kind's equality list.
-template <class K, class Accuracy>
+template <class K>
 KV_RULE bool EqualValues(const K& a, const K& b, const Accuracy& accuracy) {
   return EqualWithinAccuracy(Fields<K>::Equality(a), Fields<K>::Equality(b), accuracy);
 }
 
 // The second order: the layer count exactly, the axes, the layers both lists hold (neither
 // list is read past its end, so a == b agrees with b == a), then the standard values.
-template <class Accuracy>
 KV_RULE bool EqualValues(const kvMaterialAnisotropic2d2order& a,
                          const kvMaterialAnisotropic2d2order& b, const Accuracy& accuracy) {
   typedef Fields<kvMaterialAnisotropic2d2order> F;
@@ -289,13 +223,13 @@ KV_RULE bool IsExactly(const kvMaterial& other) {
 template <class K>
 [[gnu::noinline]] bool EqualOtherClass(const K& self, const kvMaterial& other) {
   const K* o = DerivedFromKind<K>(other);
-  return o != nullptr && EqualValues(self, *o, SharedAccuracy());
+  return o != nullptr && EqualValues(self, *o, Accuracy::Shared());
 }
 
 template <class K>
 bool Equal(const K& self, const kvMaterial& other) {
   if (__builtin_expect(!IsExactly<K>(other), 0)) return EqualOtherClass<K>(self, other);
-  return EqualValues(self, static_cast<const K&>(other), SharedAccuracy());
+  return EqualValues(self, static_cast<const K&>(other), Accuracy::Shared());
 }
 
 template <class K, bool (*LessValues)(const K&, const K&)>
