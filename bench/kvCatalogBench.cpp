@@ -5,6 +5,8 @@
 // "catalog-all" one InsertAll for them all. The catalog cases also report the heap bytes the
 // catalog holds per held material, beside the bytes of the held clones alone. "Find/10000"
 // looks up every material of 1e4 from 1 to 8 threads at once (items_per_second: in all).
+// "Dedup/worst/10000" and "Dedup/tiny-accuracy/10000" are the catalog's worst cases, each
+// beside the scan of the same materials ("...-scan/10000").
 //   build/bench/bench/kvMaterialsCatalogBench
 
 #include <algorithm>
@@ -252,6 +254,74 @@ void SortPointers(benchmark::State& state, std::size_t n) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+// The worst cases of the catalog, each against the scan over the same materials: n distinct
+// general springs that agree in their integers and first five terms, so that they share one
+// chain ("worst"), and n elastic materials whose Young's moduli of about 210e9 lie far beyond
+// the cells of an accuracy of 1e-305 ("tiny-accuracy").
+struct WorstCase {
+  std::vector<std::unique_ptr<kvMaterial>> owned;
+  std::vector<const kvMaterial*> materials;
+  double accuracy;
+};
+
+const WorstCase& Worst(bool tiny, std::size_t n) {
+  static std::vector<std::unique_ptr<WorstCase>> cases;
+  for (const auto& c : cases) {
+    if (c->materials.size() == n && (c->accuracy < kAccuracy) == tiny) return *c;
+  }
+  auto c = std::make_unique<WorstCase>();
+  c->accuracy = tiny ? 1e-305 : kAccuracy;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (tiny) {
+      c->owned.push_back(std::make_unique<kvMaterialElastic>(
+          7.85e-9, 0.0, 0.0, 210e9 + 1e-4 * static_cast<double>(i), 0.3, 1L, 355.0));
+    } else {
+      double k[kvMaterialGeneralSpring::kTermCount] = {1e5, 1e5, 1e5, 0.0, 0.0};
+      k[5] = 2 * kAccuracy * static_cast<double>(i);
+      c->owned.push_back(std::make_unique<kvMaterialGeneralSpring>(1L, 6L, 6L, k));
+    }
+    c->materials.push_back(c->owned.back().get());
+  }
+  cases.push_back(std::move(c));
+  return *cases.back();
+}
+
+// The catalog (`scan` false) or the scan, inserting every material of a worst case.
+void DedupWorst(benchmark::State& state, bool tiny, bool scan, std::size_t n) {
+  const WorstCase& worst = Worst(tiny, n);
+  Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(worst.accuracy);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    if (scan) {
+      std::vector<std::unique_ptr<kvMaterial>> distinct;
+      for (const kvMaterial* m : worst.materials) {
+        bool found = false;
+        for (const auto& h : distinct) {
+          if (*h == *m) {
+            found = true;
+            break;
+          }
+        }
+        if (!found) distinct.emplace_back(m->Clone());
+      }
+      held = distinct.size();
+      state.PauseTiming();
+      distinct.clear();
+      state.ResumeTiming();
+    } else {
+      auto catalog = std::make_unique<kvMaterialCatalog>();
+      for (const kvMaterial* m : worst.materials) catalog->Insert(*m);
+      held = catalog->Size();
+      state.PauseTiming();
+      catalog.reset();
+      state.ResumeTiming();
+    }
+  }
+  Nelvar::Kivo::Space::kvSpaceBase::SetAccuracy(kAccuracy);
+  if (held != n) Fail("a worst case holds " + std::to_string(held) + " materials");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
 // Lookups of every material of a model its catalog holds, from several threads at once: the
 // throughput in all, to show whether finds wait for one another.
 void FindShared(benchmark::State& state) {
@@ -287,6 +357,14 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark(("Dedup/sort/" + count).c_str(), SortPointers, n)
         ->Unit(benchmark::kMillisecond);
+  }
+  for (bool tiny : {false, true}) {
+    const std::string name = tiny ? "Dedup/tiny-accuracy" : "Dedup/worst";
+    for (bool scan : {false, true}) {
+      benchmark::RegisterBenchmark((name + (scan ? "-scan/" : "/") + "10000").c_str(), DedupWorst,
+                                   tiny, scan, 10000)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::RegisterBenchmark("Find/10000", FindShared)->ThreadRange(1, 8)->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();

@@ -18,11 +18,17 @@
 namespace {
 
 thread_local long t_blocks = 0;
+thread_local long t_freed = 0;
 
 void* CountedAllocation(std::size_t size) {
   ++t_blocks;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
+}
+
+void CountedRelease(void* p) {
+  if (p != nullptr) ++t_freed;
+  std::free(p);
 }
 
 }  // namespace
@@ -34,16 +40,16 @@ void* operator new[](std::size_t size) {
   return CountedAllocation(size);
 }
 void operator delete(void* p) noexcept {
-  std::free(p);
+  CountedRelease(p);
 }
 void operator delete[](void* p) noexcept {
-  std::free(p);
+  CountedRelease(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
+  CountedRelease(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
+  CountedRelease(p);
 }
 
 namespace {
@@ -55,6 +61,20 @@ long BlocksDuring(const std::function<void()>& f) {
   const long before = t_blocks;
   f();
   return t_blocks - before;
+}
+
+// The number of blocks released while f ran.
+long ReleasedDuring(const std::function<void()>& f) {
+  const long before = t_freed;
+  f();
+  return t_freed - before;
+}
+
+// The number of blocks handed out and not released while f ran.
+long KeptDuring(const std::function<void()>& f) {
+  const long blocks = t_blocks, freed = t_freed;
+  f();
+  return (t_blocks - blocks) - (t_freed - freed);
 }
 
 using kvtest::Recipe;
@@ -220,4 +240,37 @@ TEST(Allocation_Catalog, FindAndInsertOfAHeldMaterialAllocateNothing) {
     EXPECT_NE(kvMaterialCatalog::kNone, found);
     EXPECT_EQ(0, BlocksDuring([&] { catalog.Insert(*m); }));
   }
+}
+
+// A catalog that only finds, under accuracies that change back and forth, keeps at most one
+// index besides the one in use, whatever the sequence; the next call with exclusive access
+// releases it, Reserve too when it asks for no more room.
+TEST(Allocation_Catalog, FindsUnderChangingAccuraciesHoldAtMostTwoIndexes) {
+  const double saved = Nelvar::Kivo::Space::kvSpaceBase::m_accuracy;
+  std::vector<kvMaterialElastic> materials;
+  for (int i = 0; i < 1000; ++i) materials.emplace_back(7.85, 0.05, 0.5, 210 + i, 0.3, 1, 0.355);
+  kvMaterialCatalog catalog;
+  for (const kvMaterialElastic& m : materials) catalog.Insert(m);
+  for (int round = 0; round < 2; ++round) {
+    Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = 1e-3;
+    const long index = KeptDuring([&] { EXPECT_EQ(5u, catalog.Find(materials[5])); });
+    EXPECT_LT(0, index);
+    const double accuracies[] = {1e-6, 1e-3, 1e-6, 2e-4, 1e-3, 5e-5, 1e-6};
+    EXPECT_EQ(0, BlocksDuring([&] {
+                for (int t = 0; t < 700; ++t) {
+                  Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = accuracies[t % 7];
+                  EXPECT_EQ(std::size_t(t), catalog.Find(materials[t]));
+                }
+              }));
+    Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = 1e-6;
+    const auto release = [&] {
+      if (round == 0) {
+        catalog.Reserve(catalog.Size());
+      } else {
+        catalog.Insert(materials[0]);
+      }
+    };
+    EXPECT_EQ(index, ReleasedDuring(release));
+  }
+  Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = saved;
 }

@@ -3,6 +3,7 @@
 // cells, the accuracy changed between calls, NaN and host classes.
 
 #include <atomic>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -119,6 +120,7 @@ struct Step {
 rc::Gen<std::vector<Step>> genSteps(double accuracy) {
   return rc::gen::exec([accuracy] {
     Shape shape;  // NaN, infinities, the host class derived from the elastic material
+    shape.wideIntegers = true;
     const std::size_t count = *rc::gen::inRange<std::size_t>(0, 60);
     std::vector<Recipe> seen;
     std::vector<Step> steps;
@@ -379,6 +381,87 @@ TEST(MaterialCatalog, AnswersAsTheScanWhenEveryValueLiesOnABorder) {
   catalog.Insert(kvMaterialGeneralSpring(1, 6, 6, terms));
   EXPECT_EQ(catalog.Find(kvMaterialGeneralSpring(1, 6, 6, near)), 1u);
   EXPECT_EQ(catalog.Insert(kvMaterialGeneralSpring(1, 6, 6, near)), 1u);
+}
+
+// Integers beyond 2^53, which doubles round: an equal one lies within the accuracy of the
+// integer, not of its double.
+TEST(MaterialCatalog, FindsEqualIntegersBeyondTheDoubles) {
+  for (double accuracy : {1.0, 2.0, 3.0, 100.0}) {
+    const ScopedAccuracy scoped(accuracy);
+    for (long base : {(1L << 53) + 1, (1L << 54) - 3, 18014398509495243L, (1L << 62) + 5,
+                      -(1L << 62) - 77, std::numeric_limits<long>::max() - 50}) {
+      for (long d = -102; d <= 102; ++d) {
+        const kvMaterialGeneralSpring held(base, 0, 0, nullptr), candidate(base + d, 0, 0, nullptr);
+        kvMaterialCatalog catalog;
+        catalog.Insert(held);
+        const std::size_t expected = held == candidate ? 0 : kNone;
+        ASSERT_EQ(catalog.Find(candidate), expected)
+            << "accuracy " << accuracy << ", held " << base << ", candidate " << base + d;
+        ASSERT_EQ(catalog.Insert(candidate), expected == 0 ? 0u : 1u);
+      }
+    }
+  }
+}
+
+// Sets the rounding mode for one scope and restores the previous one.
+class ScopedRounding {
+ public:
+  explicit ScopedRounding(int mode) : m_saved(std::fegetround()) { std::fesetround(mode); }
+  ~ScopedRounding() { std::fesetround(m_saved); }
+  ScopedRounding(const ScopedRounding&) = delete;
+  ScopedRounding& operator=(const ScopedRounding&) = delete;
+
+ private:
+  int m_saved;
+};
+
+// Under a rounding mode other than to nearest, a - b < acc and b - a < acc is not one test of
+// |a - b|, and cells computed in one mode do not hold in another: the catalog must still give
+// the scan's answers, and a held material must be found again at nearest.
+TEST(MaterialCatalog, AnswersAsTheScanUnderEveryRoundingMode) {
+  const ScopedAccuracy scoped(1e-6);
+  // Young's moduli of held materials and candidates about one accuracy away, computed at
+  // nearest; the first pair is equal under no directed rounding, yet |a - b| < acc is.
+  std::vector<std::pair<double, double>> pairs = {{-3e-7, 6.9999999999999986e-07}};
+  for (double held : {-3e-7, 0.1, 210.0, -7.5}) {
+    for (double d : {1e-6, std::nextafter(1e-6, 0.0), std::nextafter(1e-6, 1.0), 5e-7}) {
+      pairs.emplace_back(held, held + d);
+      pairs.emplace_back(held, held - d);
+    }
+  }
+  std::vector<kvMaterialElastic> held;  // values whose cells lie anywhere in a cell
+  for (int i = 0; i < 300; ++i) held.push_back(Elastic(210 + i * 0.37e-3));
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    SCOPED_TRACE(mode);
+    {
+      const ScopedRounding rounding(mode);
+      for (const auto& p : pairs) {
+        kvMaterialCatalog catalog;
+        catalog.Insert(Elastic(p.first));
+        const kvMaterialElastic candidate = Elastic(p.second);
+        const std::size_t expected = catalog[0] == candidate ? 0 : kNone;
+        EXPECT_EQ(catalog.Find(candidate), expected) << p.first << " against " << p.second;
+        EXPECT_EQ(catalog.Insert(candidate), expected == 0 ? 0u : 1u);
+      }
+    }
+    // An index built while the rounding is directed, then used at nearest; and materials
+    // inserted while it is directed, then found at nearest.
+    kvMaterialCatalog catalog;
+    for (std::size_t i = 0; i < held.size() / 2; ++i) catalog.Insert(held[i]);
+    Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = 2e-6;
+    {
+      const ScopedRounding rounding(mode);
+      EXPECT_EQ(catalog.Find(held[7]), 7u);
+      Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = 1e-6;
+      EXPECT_EQ(catalog.Find(held[8]), 8u);
+      for (std::size_t i = held.size() / 2; i < held.size(); ++i)
+        EXPECT_EQ(catalog.Insert(held[i]), i);
+    }
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      EXPECT_EQ(catalog.Find(held[i]), i);
+      EXPECT_EQ(catalog.Insert(held[i]), i);
+    }
+  }
 }
 
 // Concurrent calls of Find, the first after a change of the accuracy rebuilding the index.

@@ -21,20 +21,29 @@ namespace Materials {
 // an accuracy of 0 or below, or NaN, no held material of the library's kinds is equal to
 // anything.
 //
+// Rounding: the catalog tests a pair of values by the kinds' own test. Under a rounding mode
+// other than to nearest, every call compares the candidate with each held material, as the
+// scan does, and gives the scan's answers; the index is brought up to date at the next call
+// that rounds to nearest. Where the processor can flush subnormal numbers to zero, a change of
+// that mode rebuilds the index as a change of the accuracy does.
+//
 // Cost: Insert and Find take expected O(1) comparisons for materials of the library's kinds.
 // Held objects of a host's own classes (derived from a kind or from kvMaterial) may define
 // operator== as they like, so every call compares the candidate with each of them: O(number
-// of held host objects). The worst case, O(Size()) comparisons, is reached by many held
-// materials of one kind whose first eight compared values all lie within 4096 accuracies of
-// one another while they are not equal: their leading values differ by more than the accuracy,
-// or later values differ (docs/catalog.md).
+// of held host objects). The worst case, O(Size()) comparisons but never many more than the
+// scan makes, is reached by many held materials of one kind whose first eight compared values
+// all lie within 4096 accuracies of one another while they are not equal: their leading values
+// differ by more than the accuracy, or later values differ (docs/catalog.md).
 //
 // A catalog owns its materials: Insert stores a Clone, the destructor deletes them. Insert
 // needs exclusive access; Find, Size, At and iteration may run concurrently with one another.
 // Finds take no lock: after a change of the accuracy, one of them builds a new index while the
-// others wait for it, and the index it replaces stays allocated until the next Insert or
-// Reserve. When another thread changes the accuracy during a call, an index the call gives is
-// of a material that compared equal, but perhaps not the earliest, and kNone may miss one.
+// others wait for it. The catalog keeps at most one index besides the one in use, so that finds
+// that go back and forth between two accuracies rebuild nothing; the next call with exclusive
+// access (Insert, InsertAll, Reserve) releases it. A find under a third accuracy before then
+// compares the candidate with every held material. When another thread changes the accuracy
+// during a call, an index the call gives is of a material that compared equal, but perhaps not
+// the earliest, and kNone may miss one.
 class KVMATERIALS_EXPORT kvMaterialCatalog {
  public:
   // What Find returns when no held material is equal.
@@ -109,7 +118,8 @@ class KVMATERIALS_EXPORT kvMaterialCatalog {
   const kvMaterial& At(std::size_t index) const;
   const kvMaterial& operator[](std::size_t index) const { return At(index); }
   // Makes room for count materials in all, so that Insert allocates only the clones until then
-  // (and the list of objects of host classes, which grows on its own).
+  // (and the list of objects of host classes, which grows on its own). Releases the index not
+  // in use, whatever the count.
   void Reserve(std::size_t count);
 
   const_iterator begin() const { return const_iterator(this, 0); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -120,11 +121,12 @@ std::uint64_t Bits(double x) {
   return b;
 }
 
-// The cells of one accuracy: a monotone map of the doubles (infinities included) to doubles,
-// the cell of x being x / width + kCellOffset rounded to the nearest integer, width being
-// kCellsPerWidth * accuracy (at least 1e-300, so that its inverse is finite). Beyond 2^50 the
-// quotient is its own cell: neighbouring doubles there lie hundreds of accuracies apart, so
-// fl(x - acc) and fl(x + acc) are x itself.
+// The cells of one accuracy: a map of the doubles to doubles, the cell of x being
+// x / width + kCellOffset rounded to the nearest integer, width being kCellsPerWidth * accuracy
+// (at least 1e-300, so that its inverse is finite). Beyond 2^50 the quotient is its own cell:
+// neighbouring doubles there lie hundreds of accuracies apart, so fl(x - acc) and fl(x + acc)
+// are x itself; where the quotient overflows, the value is its own cell, so that large values
+// under a tiny accuracy do not all share one. The map is monotone up to the overflow.
 class Cells {
  public:
   explicit Cells(double accuracy)
@@ -139,11 +141,9 @@ class Cells {
   double Quotient(double x) const { return x * m_scale + kCellOffset; }
   double Of(double x) const {
     const double q = Quotient(x);
-    return std::fabs(q) < kTwo50 ? Nearest(q) : q;
+    if (std::fabs(q) < kTwo50) return Nearest(q);
+    return std::isinf(q) ? x : q;
   }
-  // The cells of the lowest and the highest value that can be equal to x.
-  double Lowest(double x) const { return Of(x - m_accuracy); }
-  double Highest(double x) const { return Of(x + m_accuracy); }
 
   double Accuracy() const { return m_accuracy; }
   double Scale() const { return m_scale; }
@@ -153,13 +153,35 @@ class Cells {
   double m_scale;
 };
 
+// The floating-point environment the cells of an index are computed in: the rounding mode
+// and, where the processor has them, the modes that flush subnormal numbers to zero. Cells
+// are valid only in the environment they were computed in, and their bounds only when it
+// rounds to nearest.
+#ifdef __SSE2__
+constexpr unsigned kEnvironmentBits = 0xE040;  // MXCSR: rounding, flush to zero, subnormals as 0
+inline unsigned Environment() {
+  return _mm_getcsr() & kEnvironmentBits;
+}
+inline bool RoundsToNearest(unsigned environment) {
+  return (environment & 0x6000) == 0;
+}
+#else
+inline unsigned Environment() {
+  return static_cast<unsigned>(std::fegetround());
+}
+inline bool RoundsToNearest(unsigned environment) {
+  return static_cast<int>(environment) == FE_TONEAREST;
+}
+#endif
+
 // The short way to a candidate's cell. When x's quotient q lies below 2^32 in magnitude and
 // within 0.5 - 2^-11 of its nearest integer c, every h with |h - x| < acc has Of(h) == c, so
 // the neighbourhood touches c alone and the two bounds need not be computed: the quotients of
 // h and x differ by less than acc / width <= (1 + 2^-51) / 4096 = 2^-12 (1 + 2^-51), plus
 // the rounding of the four operations that compute them, below 4 * 2^-53 * (2^32 + 3) <
-// 2^-18; and 0.5 - 2^-11 + 2^-12 + 2^-18 < 0.5. Every other value takes the long way, the
-// two bounds.
+// 2^-18; and 0.5 - 2^-11 + 2^-12 + 2^-18 < 0.5. An integer key value beyond 2^53 adds the
+// rounding of h and x to doubles, below 2^-53 (|h| + |x|) < 2^-19 widths there, which still
+// fits. Every other value takes the long way, the two bounds.
 constexpr double kShortLimit = 4294967296.0;  // 2^32
 constexpr double kShortMargin = 0.5 - 1.0 / 2048.0;
 
@@ -176,25 +198,34 @@ inline bool ShortWay(double q, double c) {
 // kKeyValues. A material with a NaN or an infinity among them is equal to nothing and has
 // no key.
 
-// Copies the key values of a material, in list order. Inlined with the walk over the list, so
-// that the count folds to the kind's constant and the hash of a kind is straight-line code.
+// Copies the key values of a material, in list order, integers as doubles; and where asked,
+// the integers themselves, whose doubles may be rounded. Inlined with the walk over the list,
+// so that the count folds to the kind's constant and the hash of a kind is straight-line code.
 class KeyValues {
  public:
-  explicit KeyValues(double* out) : m_out(out) {}
+  explicit KeyValues(double* out, long* integers = nullptr) : m_out(out), m_integers(integers) {}
 
   [[gnu::always_inline]] bool operator()(const char* /*name*/, double v) {
     m_out[m_count++] = v;
     return m_count < kKeyValues;
   }
   [[gnu::always_inline]] bool operator()(const char* name, long v) {
+    if (m_integers != nullptr) {
+      m_integers[m_count] = v;
+      m_integerAt |= 1u << m_count;
+    }
     return (*this)(name, static_cast<double>(v));
   }
 
   unsigned Count() const { return m_count; }
+  // Bit i is set when key value i is an integer (when the integers were asked for).
+  unsigned IntegerAt() const { return m_integerAt; }
 
  private:
   double* m_out;
+  long* m_integers;
   unsigned m_count = 0;
+  unsigned m_integerAt = 0;
 };
 
 // The hash of the key of a held material with these key values; false when one is not finite.
@@ -209,12 +240,26 @@ bool HeldHash(const double* values, unsigned count, const Cells& cells, unsigned
   return true;
 }
 
+// The integers within the accuracy of x: [x - d, x + d], d the largest integer below acc,
+// clamped to the range of long.
+inline void IntegerNeighbourhood(long x, double acc, long& low, long& high) {
+  if (!(acc <= 0x1p62)) {
+    low = std::numeric_limits<long>::min();
+    high = std::numeric_limits<long>::max();
+    return;
+  }
+  const auto d = static_cast<long>(std::ceil(acc)) - 1;
+  if (__builtin_sub_overflow(x, d, &low)) low = std::numeric_limits<long>::min();
+  if (__builtin_add_overflow(x, d, &high)) high = std::numeric_limits<long>::max();
+}
+
 // The keys a candidate probes: the key of the lowest cells its values' neighbourhoods touch
-// and, for each value whose neighbourhood touches the next cell too, the change of the key
-// that moves it there.
+// and, for each value whose neighbourhood touches a second cell too, the change of the key
+// that moves it there. integers[i] holds key value i exactly where bit i of integerAt is set.
 class CandidateKeys {
  public:
-  CandidateKeys(const double* values, unsigned count, const Cells& cells, unsigned kind)
+  CandidateKeys(const double* values, const long* integers, unsigned integerAt, unsigned count,
+                const Cells& cells, unsigned kind)
       : m_deltas() {
     std::uint64_t key = KindKey(kind);
     for (unsigned i = 0; i < count; ++i) {
@@ -222,8 +267,13 @@ class CandidateKeys {
       const double c = Nearest(q);
       if (__builtin_expect(ShortWay(q, c), 1)) {
         key += Bits(c) * kMultipliers.of[i];
+      } else if (integerAt & (1u << i)) {
+        // The neighbourhood is taken of the integer, not of its rounded double.
+        long low, high;
+        IntegerNeighbourhood(integers[i], cells.Accuracy(), low, high);
+        key += Spanned(static_cast<double>(low), static_cast<double>(high), i, cells);
       } else if (std::isfinite(values[i])) {
-        key += LongWay(values[i], i, cells);
+        key += Spanned(values[i] - cells.Accuracy(), values[i] + cells.Accuracy(), i, cells);
       } else {
         m_finite = false;
         break;
@@ -246,20 +296,23 @@ class CandidateKeys {
   }
 
  private:
-  // The term of the lowest cell of finite value v at position i of the key; notes a second
-  // cell.
-  [[gnu::noinline]] std::uint64_t LongWay(double v, unsigned i, const Cells& cells) {
-    const double low = cells.Lowest(v);
-    const double high = cells.Highest(v);
-    if (high != low) {
-      // Beyond two neighbouring integer cells the key changes in ways not followed here.
-      if (!(high - low == 1.0 && std::fabs(high) <= kTwo50)) {
-        m_tooMany = true;
+  // The term at position i of the key for the lowest cell of the doubles from low to high
+  // (the neighbourhood of a key value: every equal held value lies in it); notes a second
+  // cell. A held value's cell is then one of two when the neighbourhood holds no more than two
+  // doubles, or when the cells of its ends are neighbouring integers (the map is monotone
+  // there); otherwise it may be any of several, which are not followed here.
+  [[gnu::noinline]] std::uint64_t Spanned(double low, double high, unsigned i, const Cells& cells) {
+    const double lowCell = cells.Of(low);
+    const double highCell = cells.Of(high);
+    if (highCell != lowCell) {
+      if (std::nextafter(low, high) == high ||
+          (highCell - lowCell == 1.0 && std::fabs(highCell) <= kTwo50)) {
+        m_deltas[m_splits++] = (Bits(highCell) - Bits(lowCell)) * kMultipliers.of[i];
       } else {
-        m_deltas[m_splits++] = (Bits(high) - Bits(low)) * kMultipliers.of[i];
+        m_tooMany = true;
       }
     }
-    return Bits(low) * kMultipliers.of[i];
+    return Bits(lowCell) * kMultipliers.of[i];
   }
 
   std::uint64_t m_base = 0;
@@ -329,15 +382,16 @@ inline void PrefetchCandidate(const void* p) {
 // ---- the hash table ---------------------------------------------------------------------
 
 // Open addressing with linear probing. A slot holds the low 32 bits of a hash (which place it,
-// too) and the first held material filed under it; the others under it follow in insertion
-// order through the links. Two hashes that agree in those bits share a chain, which costs
-// comparisons, never an answer.
+// too), the earliest held material filed under it and the index of the latest. The materials
+// under it form a ring through the links, in insertion order, the latest linking back to the
+// earliest, so that filing one more takes no walk. Two hashes that agree in those bits share a
+// chain, which costs comparisons, never an answer.
 class Table {
  public:
   struct Slot {
     std::uint32_t tag;
-    std::uint32_t head;
-    const kvMaterial* first;  // the material at head, read without a detour
+    std::uint32_t last;       // kEnd marks a free slot
+    const kvMaterial* first;  // read without a detour
   };
 
   const Slot* Find(std::uint64_t hash) const {
@@ -345,7 +399,7 @@ class Table {
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
       const Slot& s = m_slots[i];
-      if (s.head == kEnd) return nullptr;
+      if (s.last == kEnd) return nullptr;
       if (s.tag == tag) return &s;
     }
   }
@@ -369,15 +423,16 @@ class Table {
     const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t i = tag & m_mask;; i = (i + 1) & m_mask) {
       Slot& s = m_slots[i];
-      if (s.head == kEnd) {
+      if (s.last == kEnd) {
         s = {tag, index, material};
+        next[index] = index;
         ++m_used;
         return;
       }
       if (s.tag == tag) {
-        std::uint32_t last = s.head;
-        while (next[last] != kEnd) last = next[last];
-        next[last] = index;
+        next[index] = next[s.last];
+        next[s.last] = index;
+        s.last = index;
         return;
       }
     }
@@ -394,15 +449,15 @@ class Table {
     old.swap(m_slots);
     m_mask = capacity - 1;
     for (const Slot& s : old) {
-      if (s.head == kEnd) continue;
+      if (s.last == kEnd) continue;
       std::size_t i = s.tag & m_mask;
-      while (m_slots[i].head != kEnd) i = (i + 1) & m_mask;
+      while (m_slots[i].last != kEnd) i = (i + 1) & m_mask;
       m_slots[i] = s;
     }
   }
 
   void Clear() {
-    for (Slot& s : m_slots) s.head = kEnd;
+    for (Slot& s : m_slots) s.last = kEnd;
     m_used = 0;
   }
 
@@ -429,22 +484,28 @@ struct Index {
   explicit Index(const Held& materials) : held(materials) {}
 
   const Held& held;
-  // The accuracy it was built for; NaN when it is out of date.
+  // The accuracy and the environment it was built for; builtFor is NaN when it is out of date.
   double builtFor = std::numeric_limits<double>::quiet_NaN();
+  unsigned builtIn = 0;
   // The cells of builtFor.
   Cells cells{1.0};
   Table table;
-  // The next held material under the same hash, or kEnd.
+  // The next held material under the same hash, in the rings of the table; kEnd where a material is
+  // not filed.
   std::vector<std::uint32_t> next;
 
-  // Whether Find can search it at this accuracy.
-  bool UpToDate(double accuracy) const { return !Cells::Usable(accuracy) || builtFor == accuracy; }
+  // Whether Find can search it at this accuracy in this environment (which rounds to
+  // nearest).
+  bool UpToDate(double accuracy, unsigned environment) const {
+    return !Cells::Usable(accuracy) || (builtFor == accuracy && builtIn == environment);
+  }
 
   // Files held material i, of library kind `kind`, in the cells of the table.
   void File(std::uint32_t i, unsigned kind);
 
-  // Files every held material of a library kind in the cells of this accuracy.
-  void Rebuild(double accuracy);
+  // Files every held material of a library kind in the cells of this accuracy, in this
+  // environment.
+  void Rebuild(double accuracy, unsigned environment);
 };
 
 template <class K>
@@ -591,14 +652,19 @@ template <class K>
                                                 std::size_t before,
                                                 const detail::Accuracy& accuracy) {
   const Table::Slot* slot = index.table.Find(hash);
-  if (slot == nullptr || slot->head >= before) return before;
-  for (std::uint32_t i = slot->head; i != kEnd && i < before; i = index.next[i]) {
-    const kvMaterial& h = i == slot->head ? *slot->first : *index.held[i];
-    if (detail::IsExactly<K>(h) && detail::EqualValues(static_cast<const K&>(h), m, accuracy)) {
+  if (slot == nullptr) return before;
+  const std::uint32_t last = slot->last;
+  std::uint32_t i = index.next[last];
+  const kvMaterial* h = slot->first;
+  for (;;) {
+    if (i >= before) return before;
+    if (detail::IsExactly<K>(*h) && detail::EqualValues(static_cast<const K&>(*h), m, accuracy)) {
       return i;
     }
+    if (i == last) return before;
+    i = index.next[i];
+    h = index.held[i].get();
   }
-  return before;
 }
 
 // Lowers found to the earliest held material the index finds equal to a candidate whose values
@@ -619,8 +685,10 @@ bool ProbeAs(const Index& index, unsigned kind, const kvMaterial& as, std::size_
     return true;
   }
   double values[kKeyValues];
-  const unsigned count = KeyValuesIn(m, values);
-  const CandidateKeys keys(values, count, cells, kind);
+  long integers[kKeyValues];
+  KeyValues walk(values, integers);
+  Visit(m, walk);
+  const CandidateKeys keys(values, integers, walk.IntegerAt(), walk.Count(), cells, kind);
   if (!keys.Finite()) return true;
   if (keys.TooMany()) return false;
   for (std::uint32_t subset = 0; subset < keys.Count(); ++subset) {
@@ -811,8 +879,9 @@ void Index::File(std::uint32_t i, unsigned kind) {
   if (HeldHash(values, count, cells, kind, hash)) table.Add(hash, i, held[i].get(), next);
 }
 
-void Index::Rebuild(double accuracy) {
+void Index::Rebuild(double accuracy, unsigned environment) {
   builtFor = std::numeric_limits<double>::quiet_NaN();  // until it is complete
+  builtIn = environment;
   cells = Cells(accuracy);
   table.Clear();
   table.Reserve(held.size());
@@ -830,42 +899,60 @@ void Index::Rebuild(double accuracy) {
 
 struct kvMaterialCatalog::State {
   State() : current(nullptr) {
-    indexes.push_back(std::unique_ptr<Index>(new Index(held)));
-    current.store(indexes.back().get(), std::memory_order_relaxed);
+    indexes[0].reset(new Index(held));
+    current.store(indexes[0].get(), std::memory_order_relaxed);
   }
 
   Held held;
   // The held objects of host classes, ascending.
   std::vector<std::uint32_t> hosts;
-  // The indexes built so far, the one in use last. A find that meets an index built for another
-  // accuracy builds a new one and puts it in use, and never changes one that other finds may be
-  // searching: a replaced index stays until the next call with exclusive access (Insert,
-  // Reserve).
-  std::vector<std::unique_ptr<Index>> indexes;
+  // The index in use and at most one other. Finds never change an index that other finds may
+  // be searching: a find that meets an index built for another accuracy or environment puts
+  // the other one in use when it fits, or builds it when there is none, and otherwise scans.
+  // The one not in use is dropped by the next call with exclusive access (Insert, InsertAll,
+  // Reserve), so that two indexes at most are ever held.
+  std::unique_ptr<Index> indexes[2];
   std::atomic<Index*> current;
-  // Taken by the finds that build an index.
+  // Taken by the finds that change the index in use.
   std::mutex building;
 
-  // The index in use, for a call with exclusive access, which may change it; the replaced
-  // ones are dropped.
+  // The index in use, for a call with exclusive access, which may change it; the other one is
+  // dropped.
   Index& Own() {
-    if (indexes.size() > 1) indexes.erase(indexes.begin(), indexes.end() - 1);
-    return *indexes.back();
+    Index* in = current.load(std::memory_order_relaxed);
+    for (std::unique_ptr<Index>& index : indexes) {
+      if (index.get() != in) index.reset();
+    }
+    return *in;
   }
 
-  // The index in use, up to date at this accuracy, for a find: built anew when it is not.
-  const Index& UpToDate(double accuracy) {
+  // For a call with exclusive access: the index in use, up to date at this accuracy in this
+  // environment; null when the environment does not round to nearest (the call then scans).
+  Index* Prepare(double accuracy, unsigned environment) {
+    Index& index = Own();
+    if (!RoundsToNearest(environment)) return nullptr;
+    if (!index.UpToDate(accuracy, environment)) index.Rebuild(accuracy, environment);
+    return &index;
+  }
+
+  // For a find: an index up to date at this accuracy in this environment (which rounds to
+  // nearest), or null when it would take a third index.
+  const Index* UpToDate(double accuracy, unsigned environment) {
     Index* index = current.load(std::memory_order_acquire);
-    if (index->UpToDate(accuracy)) return *index;
+    if (index->UpToDate(accuracy, environment)) return index;
     const std::lock_guard<std::mutex> guard(building);
     index = current.load(std::memory_order_relaxed);
-    if (index->UpToDate(accuracy)) return *index;
-    std::unique_ptr<Index> fresh(new Index(held));
-    fresh->Rebuild(accuracy);
-    indexes.push_back(std::move(fresh));
-    index = indexes.back().get();
-    current.store(index, std::memory_order_release);
-    return *index;
+    if (index->UpToDate(accuracy, environment)) return index;
+    std::unique_ptr<Index>& other = indexes[0].get() == index ? indexes[1] : indexes[0];
+    if (other == nullptr) {
+      std::unique_ptr<Index> fresh(new Index(held));
+      fresh->Rebuild(accuracy, environment);
+      other = std::move(fresh);
+    } else if (!other->UpToDate(accuracy, environment)) {
+      return nullptr;
+    }
+    current.store(other.get(), std::memory_order_release);
+    return other.get();
   }
 
   // Lowers found to the earliest held object of a host class equal to m.
@@ -877,9 +964,10 @@ struct kvMaterialCatalog::State {
     return found;
   }
 
-  // Stores a clone of m, which no held material equals, in index (the one in use, up to date
-  // at this accuracy), filed under filing when it is of m's kind; returns its index.
-  std::size_t Store(Index& index, const kvMaterial& m, double accuracy, const Filing& filing);
+  // Stores a clone of m, which no held material equals, and returns its index. index is the
+  // one in use, up to date at this accuracy, or null when the call scans: the clone is then
+  // filed at the next call that uses the index. filing names m's hash where it is known.
+  std::size_t Store(Index* index, const kvMaterial& m, double accuracy, const Filing& filing);
 
   // The earliest held material equal to m, comparing with every one.
   std::size_t Scan(const kvMaterial& m) const {
@@ -889,20 +977,22 @@ struct kvMaterialCatalog::State {
     return kNone;
   }
 
-  // Find, under the accuracy read at the call, with an index up to date for it. Stores in
-  // filing, when not null, the hash of a candidate of a library kind on the short way.
-  std::size_t Find(const Index& index, const kvMaterial& m, double accuracy,
+  // Find, under the accuracy read at the call, with an index up to date for it; by the scan
+  // when there is none. Stores in filing, when not null, the hash of a candidate of a library
+  // kind on the short way.
+  std::size_t Find(const Index* index, const kvMaterial& m, double accuracy,
                    Filing* filing = nullptr) const {
+    if (index == nullptr) return Scan(m);
     std::size_t found = kNone;
     if (Cells::Usable(accuracy)) {
       const unsigned own = KindIndex(m);
       if (own < kKindCount) {
-        if (!kKinds[own].probe(index, own, m, found, filing)) return Scan(m);
+        if (!kKinds[own].probe(*index, own, m, found, filing)) return Scan(m);
       } else {
         // A held object of kind k compares a host class derived from k by k's values.
         for (unsigned k = 0; k < kKindCount; ++k) {
           const kvMaterial* as = kKinds[k].asDerived(m);
-          if (as != nullptr && !kKinds[k].probe(index, k, *as, found, nullptr)) return Scan(m);
+          if (as != nullptr && !kKinds[k].probe(*index, k, *as, found, nullptr)) return Scan(m);
         }
       }
     } else if (accuracy > 0.0) {
@@ -935,39 +1025,44 @@ kvMaterialCatalog& kvMaterialCatalog::operator=(kvMaterialCatalog&& other) noexc
 std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
   if (m_state == nullptr) m_state = new State();
   State& s = *m_state;
-  Index& index = s.Own();
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
+  Index* index = s.Prepare(accuracy, Environment());
   Filing filing{0, kKindCount};
   const std::size_t found = s.Find(index, material, accuracy, &filing);
   if (found != kNone) return found;
   return s.Store(index, material, accuracy, filing);
 }
 
-std::size_t kvMaterialCatalog::State::Store(Index& index, const kvMaterial& m, double accuracy,
+std::size_t kvMaterialCatalog::State::Store(Index* index, const kvMaterial& m, double accuracy,
                                             const Filing& filing) {
   if (held.size() >= kMaxHeld) throw std::length_error("kvMaterialCatalog: too many materials");
   std::unique_ptr<kvMaterial> clone(m.Clone());
   const auto i = static_cast<std::uint32_t>(held.size());
   // filing.kind, when it names a kind, is m's class, and the kinds' clones are of their class.
   const unsigned kind = filing.kind < kKindCount ? filing.kind : KindIndex(*clone);
+  const bool filed = index != nullptr && kind < kKindCount && Cells::Usable(accuracy);
   // Every allocation first, so that a failure leaves the catalog as it was.
   RoomForOneMore(held);
-  RoomForOneMore(index.next);
+  if (index != nullptr) RoomForOneMore(index->next);
   if (kind == kKindCount) RoomForOneMore(hosts);
-  if (kind < kKindCount && Cells::Usable(accuracy)) index.table.Reserve(1);
+  if (filed) index->table.Reserve(1);
   held.push_back(std::move(clone));
-  index.next.push_back(kEnd);
-  if (kind == kKindCount) {
-    hosts.push_back(i);
-  } else if (Cells::Usable(accuracy)) {
+  if (kind == kKindCount) hosts.push_back(i);
+  if (index == nullptr) {
+    // The index in use is out of date until it is rebuilt.
+    Index& in = *current.load(std::memory_order_relaxed);
+    in.builtFor = std::numeric_limits<double>::quiet_NaN();
+    return i;
+  }
+  index->next.push_back(kEnd);
+  if (filed) {
     if (filing.kind == kind) {
-      index.table.Add(filing.hash, i, held[i].get(), index.next);
+      index->table.Add(filing.hash, i, held[i].get(), index->next);
     } else {
-      index.File(i, kind);
+      index->File(i, kind);
     }
-  } else {
-    index.builtFor = std::numeric_limits<double>::quiet_NaN();
+  } else if (kind < kKindCount) {
+    index->builtFor = std::numeric_limits<double>::quiet_NaN();
   }
   return i;
 }
@@ -977,9 +1072,17 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
   if (count == 0) return;
   if (m_state == nullptr) m_state = new State();
   State& s = *m_state;
-  Index& index = s.Own();
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  if (!index.UpToDate(accuracy)) index.Rebuild(accuracy);
+  Index* const in = s.Prepare(accuracy, Environment());
+  if (in == nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t found = s.Scan(*materials[i]);
+      indexes[i] =
+          found != kNone ? found : s.Store(nullptr, *materials[i], accuracy, Filing{0, kKindCount});
+    }
+    return;
+  }
+  Index& index = *in;
   const bool cells = Cells::Usable(accuracy);
   // A pipeline over the materials: material i + kObjectAhead is read into the cache; the kind
   // of i + kKindAhead is found; the hash of i + kHashAhead is computed and its slot read in,
@@ -1026,9 +1129,9 @@ void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_
       filing = Filing{a.hash, a.kind};
       found = s.AskHosts(m, chained);
     } else {
-      found = s.Find(index, m, accuracy, &filing);
+      found = s.Find(&index, m, accuracy, &filing);
     }
-    indexes[i] = found != kNone ? found : s.Store(index, m, accuracy, filing);
+    indexes[i] = found != kNone ? found : s.Store(&index, m, accuracy, filing);
   }
 }
 
@@ -1036,7 +1139,9 @@ std::size_t kvMaterialCatalog::Find(const kvMaterial& material) const {
   if (m_state == nullptr) return kNone;
   State& s = *m_state;
   const double accuracy = Space::kvSpaceBase::Accuracy();
-  return s.Find(s.UpToDate(accuracy), material, accuracy);
+  const unsigned environment = Environment();
+  if (!RoundsToNearest(environment)) return s.Scan(material);
+  return s.Find(s.UpToDate(accuracy, environment), material, accuracy);
 }
 
 std::size_t kvMaterialCatalog::Size() const {
@@ -1050,8 +1155,8 @@ const kvMaterial& kvMaterialCatalog::At(std::size_t index) const {
 void kvMaterialCatalog::Reserve(std::size_t count) {
   if (m_state == nullptr) m_state = new State();
   State& s = *m_state;
-  if (count <= s.held.size()) return;
   Index& index = s.Own();
+  if (count <= s.held.size()) return;
   s.held.reserve(count);
   index.next.reserve(count);
   index.table.Reserve(count - s.held.size());

@@ -33,6 +33,8 @@ struct Shape {
   bool host = true;
   // Layered materials hold exactly as many layers as their count says.
   bool layersMatchCount = false;
+  // Integers may lie near +-2^53, +-2^54 and +-2^62, where doubles do not hold them all.
+  bool wideIntegers = false;
 };
 
 const Values kAnyValue{};
@@ -93,14 +95,24 @@ inline rc::Gen<double> genReal(const Values& p, double accuracy) {
   });
 }
 
-inline rc::Gen<long> genInteger() {
+// An integer within 300 of +-2^53, +-2^54 or +-2^62.
+inline rc::Gen<long> genWideInteger() {
+  return rc::gen::exec([] {
+    const long base = *rc::gen::element(1L << 53, 1L << 54, 1L << 62);
+    return *rc::gen::element(1L, -1L) * (base + *rc::gen::inRange<long>(-300, 301));
+  });
+}
+
+inline rc::Gen<long> genInteger(bool wide = false) {
   const long max32 = std::numeric_limits<std::int32_t>::max();
   const long min32 = std::numeric_limits<std::int32_t>::min();
-  return rc::gen::weightedOneOf<long>({
+  const rc::Gen<long> narrow = rc::gen::weightedOneOf<long>({
       {3, rc::gen::element<long>(0, 1, -1, 2, 3, 6, 7, max32, max32 - 1, min32, min32 + 1)},
       {2, rc::gen::inRange<long>(-8, 9)},
       {1, rc::gen::cast<long>(rc::gen::arbitrary<std::int32_t>())},
   });
+  if (!wide) return narrow;
+  return rc::gen::weightedOneOf<long>({{1, narrow}, {1, genWideInteger()}});
 }
 
 // Any accuracy, the unusual ones included: zero, negative, NaN, infinite, subnormal.
@@ -112,7 +124,7 @@ inline rc::Gen<double> genAccuracy() {
 }
 
 inline rc::Gen<double> genPositiveAccuracy() {
-  return rc::gen::element(1e-6, 1e-3, 0.5, 1.0, 2.0, 1e300, 1e-300,
+  return rc::gen::element(1e-6, 1e-3, 0.5, 1.0, 2.0, 3.0, 100.0, 1e300, 1e-300,
                           std::numeric_limits<double>::denorm_min());
 }
 
@@ -132,7 +144,8 @@ inline rc::Gen<Recipe> genRecipeOf(std::size_t kind, const Shape& shape, double 
     Recipe r;
     r.kind = kind;
     r.flag = *rc::gen::arbitrary<bool>();
-    r.integers = *rc::gen::container<std::vector<long>>(IntegerCount(kind), genInteger());
+    r.integers =
+        *rc::gen::container<std::vector<long>>(IntegerCount(kind), genInteger(shape.wideIntegers));
     std::size_t layers = 0;
     VisitKind(kind, [&](auto row) {
       typedef decltype(row) K;
@@ -207,9 +220,13 @@ inline rc::Gen<Recipe> genNeighbour(const Recipe& r, const Shape& shape, double 
     for (long& i : n.integers) {
       if (countFixed) break;
       const int how = *rc::gen::inRange(0, 8);
-      if (how == 0) i = *genInteger();
+      if (how == 0) i = *genInteger(shape.wideIntegers);
       if (how == 1 && i < std::numeric_limits<std::int32_t>::max()) ++i;
       if (how == 2 && i > std::numeric_limits<std::int32_t>::min()) --i;
+      // Within a few accuracies of 1, 2, 3 and 100, where no overflow is near.
+      if (how == 3 && shape.wideIntegers && std::labs(i) < (1L << 62)) {
+        i += *rc::gen::inRange<long>(-101, 102);
+      }
     }
     // A few values moved, often none.
     const int moves = *rc::gen::inRange(0, 4);
