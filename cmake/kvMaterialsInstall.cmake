@@ -14,12 +14,21 @@ install(FILES "${kvMaterials_BINARY_DIR}/include/materials/kvMaterialsVersion.h"
   DESTINATION "${KVMATERIALS_INSTALL_INCLUDEDIR}/materials"
   COMPONENT kvMaterials_Development)
 
-# The package and the .pc file name the license by its SPDX identifier.
+option(KVMATERIALS_DEBIAN "Install the files of the Debian packages (configure with the /usr prefix)" OFF)
+set(KVMATERIALS_DEBIAN_DEV_PACKAGE libkvmaterials-dev)
+
+# The package and the .pc file name the license by its SPDX identifier. In the Debian
+# packages the license is the copyright file each package carries (kvMaterialsPackaging), the
+# one copy Debian's policy asks for.
 set(KVMATERIALS_LICENSE MIT)
-set(KVMATERIALS_LICENSE_FILE "${CMAKE_INSTALL_DOCDIR}/LICENSE")
-install(FILES "${kvMaterials_SOURCE_DIR}/LICENSE"
-  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
-  COMPONENT kvMaterials_Development)
+if(KVMATERIALS_DEBIAN)
+  set(KVMATERIALS_LICENSE_FILE "${CMAKE_INSTALL_DATADIR}/doc/${KVMATERIALS_DEBIAN_DEV_PACKAGE}/copyright")
+else()
+  set(KVMATERIALS_LICENSE_FILE "${CMAKE_INSTALL_DOCDIR}/LICENSE")
+  install(FILES "${kvMaterials_SOURCE_DIR}/LICENSE"
+    DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+    COMPONENT kvMaterials_Development)
+endif()
 
 install(TARGETS kvSpaceR kvMaterialsR
   EXPORT kvMaterialsTargets

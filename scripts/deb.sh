@@ -22,11 +22,18 @@ for deb in "${debs[@]}"; do
   dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
   dpkg-deb --contents "$deb" | awk '{print $6, $7, $8}'
 done
-# Tags that do not apply here: the packages are not uploaded to Debian's archive (no bug
-# to close), the package names are the project's choice (two libraries in one package),
-# CPack writes ldconfig calls into the scripts beside the trigger, and libkvSpaceR calls
-# nothing in libc.
-lintian --fail-on error,warning --display-info --suppress-tags \
+# Each package has a synopsis of its own.
+synopses=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Description | head -n 1; done)
+if [ "$(sort -u <<<"$synopses" | wc -l)" -ne ${#debs[@]} ]; then
+  echo "deb.sh: the packages share a synopsis:" >&2
+  echo "$synopses" >&2
+  exit 1
+fi
+# Every tag fails the check, the informational and pedantic ones too, but four that do not
+# apply here: the packages are not uploaded to Debian's archive (no bug to close), the
+# package names are the project's choice (two libraries in one package), CPack writes
+# ldconfig calls into the scripts beside the trigger, and libkvSpaceR calls nothing in libc.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags \
   initial-upload-closes-no-bugs,package-name-doesnt-match-sonames,maintscript-calls-ldconfig,shared-library-lacks-prerequisites \
   "${debs[@]}"
 
