@@ -93,7 +93,8 @@ TEST(IsotropicShear_Conversion, CarriesTheCurrentDampingAndAlpha) {
 
 // Alpha and damping are means of two pair values: they overflow only where the true mean
 // does, which for two finite doubles is never, and are (a + b) * 0.5 bit for bit wherever
-// that does not overflow.
+// that does not overflow. A NaN mean is the NaN of the pair, the first one's when both are,
+// whichever way the compiler adds (its sign shows in Description()).
 TEST(Anisotropic_PairMeans, OverflowOnlyWhereTheTrueMeanDoes) {
   const double kMax = DBL_MAX;
   const double kTiny = std::numeric_limits<double>::denorm_min();
@@ -126,20 +127,30 @@ TEST(Anisotropic_PairMeans, OverflowOnlyWhereTheTrueMeanDoes) {
     EXPECT_TRUE(SameBits(c.mean, second.Alpha())) << c.a << " " << c.b;
   }
   // Within DBL_MAX / 2, subnormals and signed zeros included: today's formula, bit for bit.
-  const double values[] = {0.0,       -0.0,        kTiny,        3 * kTiny,    -5 * kTiny,
-                           DBL_MIN,   DBL_MIN / 3, 1.0,          0.1,          1e308 / 2,
-                           -kMax / 2, kMax / 2,    kvtest::kNaN, -kvtest::kInf};
+  const double values[] = {0.0,          -0.0,        kTiny,        3 * kTiny,     -5 * kTiny,
+                           DBL_MIN,      DBL_MIN / 3, 1.0,          0.1,           1e308 / 2,
+                           -kMax / 2,    kMax / 2,    kvtest::kNaN, -kvtest::kNaN, -kvtest::kInf,
+                           kvtest::kInf, kMax,        -kMax};
   for (const double a : values) {
     for (const double b : values) {
       Record1 r{};
       r.pairA1 = a;
       r.pairA2 = b;
-      const double expected = (a + b) * 0.5;
+      const double expected = std::isnan(a) ? a : std::isnan(b) ? b : (a + b) * 0.5;
+      if (std::isinf(expected) && std::isfinite(a) && std::isfinite(b)) continue;  // overflow
       const double alpha = kvMaterialAnisotropic2d1order(1, vec3d(), r).Alpha();
-      EXPECT_TRUE(SameBits(expected, alpha) || (std::isnan(expected) && std::isnan(alpha)))
-          << a << " " << b << ": " << alpha;
+      EXPECT_TRUE(SameBits(expected, alpha)) << a << " " << b << ": " << alpha;
     }
   }
+  // Both pairs NaN of opposite signs: the first value's NaN, for alpha and damping alike.
+  Record1 nanPairs{};
+  nanPairs.pairA1 = nanPairs.pairB1 = kvtest::kNaN;
+  nanPairs.pairA2 = nanPairs.pairB2 = -kvtest::kNaN;
+  const kvMaterialAnisotropic2d1order nanMeans(1.0, vec3d(), nanPairs);
+  EXPECT_FALSE(std::signbit(nanMeans.Alpha()));
+  EXPECT_FALSE(std::signbit(nanMeans.Damp()));
+  EXPECT_EQ(nanMeans.Description().rfind("MaterialAnisotropic2d1order(1, nan, nan, ", 0), 0u)
+      << nanMeans.Description();
   // The conversion writes alpha and damping into both values of a pair: they come back.
   const kvMaterialIsotropicShear shear(1, kMax, -kMax, 91, 0.3, 2, true);
   const boost::shared_ptr<kvMaterial> converted =
