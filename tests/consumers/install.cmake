@@ -14,3 +14,14 @@ file(GLOB include_entries RELATIVE "${PREFIX}/include" "${PREFIX}/include/*")
 if(NOT include_entries STREQUAL "kvMaterials" OR NOT EXISTS "${PREFIX}/include/kvMaterials/materials/kvMaterials.h")
   message(FATAL_ERROR "the headers are not installed in include/kvMaterials alone: include/ holds ${include_entries}")
 endif()
+
+
+# The installed package names nothing of the library's private dependencies: a host needs
+# none of them to configure or to build.
+file(GLOB_RECURSE kv_package_files "${PREFIX}/*.cmake" "${PREFIX}/*.pc")
+foreach(file IN LISTS kv_package_files)
+  file(STRINGS "${file}" private REGEX "simdjson")
+  if(private)
+    message(FATAL_ERROR "${file} names the private dependency simdjson: ${private}")
+  endif()
+endforeach()
