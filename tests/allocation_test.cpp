@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterials.h"
 #include "support/kinds.h"
 
@@ -19,8 +20,12 @@ namespace {
 
 thread_local long t_blocks = 0;
 thread_local long t_freed = 0;
+// The block of the calling thread, counted from 0, for which operator new throws
+// std::bad_alloc; negative: none.
+thread_local long t_failing = -1;
 
 void* CountedAllocation(std::size_t size) {
+  if (t_failing >= 0 && t_failing-- == 0) throw std::bad_alloc();
   ++t_blocks;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
@@ -273,4 +278,46 @@ TEST(Allocation_Catalog, FindsUnderChangingAccuraciesHoldAtMostTwoIndexes) {
     EXPECT_EQ(index, ReleasedDuring(release));
   }
   Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = saved;
+}
+
+// Running out of memory while reading or writing records raises std::bad_alloc, whichever
+// allocation fails, and never the records' error: the text is not at fault.
+TEST(Allocation_Records, RunningOutOfMemoryRaisesBadAlloc) {
+  std::vector<std::unique_ptr<kvMaterial>> materials = Built(Recipes(false));
+  std::vector<const kvMaterial*> pointers;
+  for (const auto& m : materials) {
+    if (dynamic_cast<const kvtest::HostElastic*>(m.get()) == nullptr) pointers.push_back(m.get());
+  }
+  const std::string document = kvMaterialRecord::WriteDocument(pointers);
+  // Sorted keys put the materials first: they are passed over and read after the version.
+  const std::size_t begin = document.find('['), end = document.rfind(']') + 1;
+  const std::string sorted = "{\"materials\":" + document.substr(begin, end - begin) +
+                             ",\"version\":\"1.0\",\"format\":\"kvMaterials\"}";
+  const std::string record = kvMaterialRecord::Write(*pointers[0]);
+  // A number of 26 digits for a double, which the faster parser leaves to the other.
+  std::string big = kvMaterialRecord::Write(kvMaterialElastic(1, 2, 3, 1e25, 5, 6, 7));
+  big.replace(big.find("1e+25"), 5, "12345678901234567890123456");
+  // The parser picks its kernel for the processor on its first use, once in a process, and
+  // must not run out of memory there: simdjson ends the process.
+  kvMaterialRecord::ReadDocument(document);
+  const std::function<void()> calls[] = {
+      [&] { kvMaterialRecord::ReadDocument(document); },
+      [&] { kvMaterialRecord::ReadDocument(sorted); },
+      [&] { kvMaterialRecord::Read(record); },
+      [&] { kvMaterialRecord::Read(big); },
+      [&] { kvMaterialRecord::WriteDocument(pointers); },
+  };
+  for (const auto& call : calls) {
+    const long blocks = BlocksDuring(call);
+    for (long failing = 0; failing < blocks; ++failing) {
+      t_failing = failing;
+      try {
+        call();  // the reader may do without a block, as long as its answer is right
+      } catch (const std::bad_alloc&) {
+      } catch (const kvMaterialRecordError& e) {
+        ADD_FAILURE() << "block " << failing << " of " << blocks << ": " << e.what();
+      }
+      t_failing = -1;
+    }
+  }
 }

@@ -236,6 +236,155 @@ TEST(MaterialRecord, BadDocumentsRaiseTheOneErrorNamingWhere) {
   }
 }
 
+// Whether text is UTF-8 with no control character: what a log line or a Python str holds.
+bool PrintableUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+    if (length == 0 || i + length > text.size() || c < 0x20 || c == 0x7f) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Whatever the text holds, a message is "<path>, byte <offset>: <reason>" with a real path,
+// the reason whole, printable and bounded: keys and strings from the text are quoted with
+// their escapes and cut.
+TEST(MaterialRecord, MessagesQuoteWhatTheTextHoldsAndCutIt) {
+  const std::string longKey(5000, 'k');
+  struct Case {
+    const char* what;
+    bool document;
+    std::string text;
+    const char* path;
+    std::string reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {"NUL in a key", false, "{\"kind\":\"kvMaterialElastic\",\"density\\u0000\":1}", "",
+       "unknown field \"density\\u0000\""},
+      {"raw byte that is not UTF-8", true, "{\"\xff\":1}", "", "malformed JSON"},
+      {"key that is not UTF-8 in a record", true, Document(Elastic("\"young\"", "\"\xc3\x28\"")),
+       "materials[0]", "malformed JSON"},
+      {"key forging a path", true,
+       Document(Elastic("\"young\"", "\"\\n materials[9].young, byte 1: fake\"")), "materials[0]",
+       "unknown field \"\\n materials[9].young, byte 1: fake\""},
+      {"long key", true, Document(Elastic("\"young\"", "\"" + longKey + "\"")), "materials[0]",
+       "unknown field \"kkkk"},
+      {"long kind", true, Document(Elastic("kvMaterialElastic", longKey)), "materials[0].kind",
+       "unknown kind \"kkkk"},
+      {"kind with quotes and controls", true,
+       Document(Elastic("kvMaterialElastic", "a\\\"b\\u0007\\u00e9")), "materials[0].kind",
+       "unknown kind \"a\\\"b\\u0007\xc3\xa9\""},
+      {"document member with an escape", true,
+       Document(kElastic).replace(1, 0, "\"un\\u0000its\":1,"), "",
+       "unknown member \"un\\u0000its\""},
+      {"long document member", true, Document(kElastic).replace(1, 0, "\"" + longKey + "\":1,"), "",
+       "unknown member \"kkkk"},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.document) {
+        kvMaterialRecord::ReadDocument(c.text);
+      } else {
+        kvMaterialRecord::Read(c.text);
+      }
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const kvMaterialRecordError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(e.Path(), c.path) << c.what << ": " << message;
+      const std::string prefix =
+          (e.Path().empty() ? "" : e.Path() + ", ") + "byte " + std::to_string(e.Offset()) + ": ";
+      ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << c.what << ": " << message;
+      EXPECT_NE(message.find(c.reason, prefix.size()), std::string::npos)
+          << c.what << ": " << message;
+      EXPECT_TRUE(PrintableUtf8(message)) << c.what << ": " << message;
+      EXPECT_LT(message.size(), 200u) << c.what;
+      EXPECT_LE(e.Offset(), c.text.size()) << c.what;
+    }
+  }
+}
+
+// Escaped names mean what they spell, whichever way the record is read: a 26-digit number
+// for a double is read by the slower way, every other record by the faster one.
+TEST(MaterialRecord, EscapedNamesAndStringsMeanWhatTheySpell) {
+  const std::unique_ptr<kvMaterial> plain = kvMaterialRecord::Read(kElastic);
+  const std::unique_ptr<kvMaterial> big =
+      kvMaterialRecord::Read(Elastic("210.0", "12345678901234567890123456"));
+  ASSERT_EQ(big->Description(), "MaterialElastic(7.85, 0.05, 0.5, 1.23457e+25, 0.3, 1, 0.355)");
+  const std::pair<const char*, const char*> escapes[] = {
+      {"\"kind\"", "\"ki\\u006ed\""},
+      {"\"young\"", "\"yo\\u0075ng\""},
+      {"\"kvMaterialElastic\"", "\"kvMaterial\\u0045lastic\""},
+      {"\"iyld\":1", "\"\\u0069yld\":1"},
+  };
+  for (const auto& e : escapes) {
+    SCOPED_TRACE(e.second);
+    const std::string escaped = Elastic(e.first, e.second);
+    ExpectIdentical(*plain, *kvMaterialRecord::Read(escaped));
+    ExpectIdentical(*plain, *kvMaterialRecord::ReadDocument(Document(escaped)).at(0));
+    std::string escapedBig = escaped;
+    escapedBig.replace(escapedBig.find("210.0"), 5, "12345678901234567890123456");
+    ExpectIdentical(*big, *kvMaterialRecord::Read(escapedBig));
+  }
+  // The escaped name of a member already read is a duplicate, either way.
+  for (const char* young : {"210.0", "12345678901234567890123456"}) {
+    try {
+      kvMaterialRecord::Read(
+          Elastic("\"young\":210.0", std::string("\"young\":") + young + ",\"yo\\u0075ng\":1.0"));
+      ADD_FAILURE() << "no error";
+    } catch (const kvMaterialRecordError& e) {
+      EXPECT_EQ(e.Path(), "young") << e.what();
+      EXPECT_NE(std::string(e.what()).find("duplicate field"), std::string::npos) << e.what();
+    }
+  }
+  // The document's own names and strings.
+  const Materials read = kvMaterialRecord::ReadDocument(
+      "{\"form\\u0061t\":\"kvM\\u0061terials\",\"version\":\"1.\\u0030\",\"m\\u0061terials\":[" +
+      kElastic + "]}");
+  ASSERT_EQ(read.size(), 1u);
+  ExpectIdentical(*plain, *read[0]);
+}
+
+// The format and the version are checked before any record is read, in any member order: a
+// document re-saved with sorted keys states its version after its materials.
+TEST(MaterialRecord, VersionIsCheckedBeforeTheMaterialsInAnyOrder) {
+  const std::string newer = Elastic("\"yield\"", "\"hardening\":2.0,\"yield\"");
+  const std::string orders[] = {
+      "{\"format\":\"kvMaterials\",\"materials\":[" + newer + "],\"version\":\"2.0\"}",
+      "{\"materials\":[" + newer + "],\"version\":\"2.0\",\"format\":\"kvMaterials\"}",
+  };
+  for (const std::string& text : orders) {
+    try {
+      kvMaterialRecord::ReadDocument(text);
+      ADD_FAILURE() << "no error";
+    } catch (const kvMaterialRecordError& e) {
+      EXPECT_EQ(e.Path(), "version") << e.what();
+      EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+    }
+  }
+  try {
+    kvMaterialRecord::ReadDocument("{\"materials\":[" + kElastic +
+                                   "],\"version\":\"1.0\",\"format\":\"kvMaterialz\"}");
+    ADD_FAILURE() << "no error";
+  } catch (const kvMaterialRecordError& e) {
+    EXPECT_EQ(e.Path(), "format") << e.what();
+  }
+  // What follows the materials is read too, before them.
+  EXPECT_THROW(kvMaterialRecord::ReadDocument("{\"materials\":[" + kElastic +
+                                              "],\"version\":\"1.0\",\"format\":\"kvMaterials\"," +
+                                              "\"units\":1}"),
+               kvMaterialRecordError);
+  EXPECT_THROW(kvMaterialRecord::ReadDocument("{\"materials\":[" + kElastic + "]"),
+               kvMaterialRecordError);
+}
+
 TEST(MaterialRecord, ErrorOffsetPointsAtTheValue) {
   const std::string text = Document(kElastic + "," + Elastic("\"iyld\":1", "\"iyld\":true"));
   try {
@@ -305,7 +454,9 @@ TEST(MaterialRecord, WritingRefusesClassesTheLibraryDoesNotKnow) {
       ADD_FAILURE() << "no error";
     } catch (const kvMaterialRecordError& e) {
       EXPECT_EQ(e.Path(), "materials[1]");
-      EXPECT_NE(std::string(e.what()).find(ReadableName(*m)), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(ReadableName(*m) + " is not"), std::string::npos)
+          << e.what();
+      EXPECT_EQ(std::string(e.what()).find("class class"), std::string::npos) << e.what();
     }
   }
   EXPECT_THROW(kvMaterialRecord::WriteDocument({&elastic, nullptr}), kvMaterialRecordError);

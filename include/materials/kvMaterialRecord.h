@@ -45,7 +45,10 @@ namespace Materials {
 // kvMaterialRecordError naming the field path and the byte offset: malformed JSON, bytes
 // after the end, an unknown kind, a missing, duplicate or unknown field, a value of the
 // wrong type, a term list of the wrong length, an integer outside the signed 32-bit range.
-// A failed read hands back nothing. Writing a material whose actual class is not one of the
+// A failed read hands back nothing. Running out of memory raises std::bad_alloc instead, as
+// everywhere in the library. Names and strings may hold JSON's escapes and mean what they
+// spell. A document's format and version are checked before any of its records is read,
+// wherever they stand. Writing a material whose actual class is not one of the
 // library's kinds (a host class, even one derived from a kind) raises the same error: its
 // values are not the library's to know, and it is never written as the kind it derives from.
 //

@@ -18,7 +18,9 @@ namespace Materials {
 //   materials[3].young, byte 1234: expected a number
 // Path() is the field path ("materials[3].young"; empty for the whole text) and Offset() the
 // byte offset in the text being read, or, when writing, the length of the text written so
-// far. Copying never throws.
+// far. A path holds names of the format, indexes and plain names (ASCII letters, digits, '_');
+// what else the text holds appears only in the reason, quoted with JSON's escapes and cut, so
+// that what() is printable UTF-8 of bounded length. Copying never throws.
 class KVMATERIALS_EXPORT kvMaterialRecordError : public std::runtime_error {
  public:
   kvMaterialRecordError(const std::string& path, std::size_t offset, const std::string& what);

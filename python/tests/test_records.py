@@ -106,3 +106,21 @@ def test_bad_records_raise_record_error(text, where):
 def test_record_error_is_a_value_error():
     with pytest.raises(ValueError):
         kvmaterials.from_document("{\"format\": \"kvMaterials\", \"version\": \"9.0\"}")
+
+
+@pytest.mark.parametrize("document, message", [
+    (b'{"\xff":1}', "byte 1: malformed JSON"),
+    ('{"format":"kvMaterials","version":"1.0","materials":['
+     '{"kind":"kvMaterialElastic","density\\u0000":1}]}',
+     'materials[0], byte 97: unknown field "density\\u0000"'),
+])
+def test_record_errors_name_where_and_quote_what_the_text_holds(document, message):
+    with pytest.raises(kvmaterials.RecordError) as error:
+        kvmaterials.from_document(document)
+    assert str(error.value).startswith(message), str(error.value)
+
+
+def test_integers_beyond_32_bits_have_no_record_so_no_pickle():
+    m = kvmaterials.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 2**40, 0.355)
+    with pytest.raises(kvmaterials.RecordError, match="^iyld, .*outside the signed 32-bit range"):
+        pickle.dumps(m)

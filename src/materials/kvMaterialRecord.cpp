@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -44,6 +45,63 @@ constexpr long kIntMax = std::numeric_limits<std::int32_t>::max();
 
 bool InIntRange(long value) {
   return value >= kIntMin && value <= kIntMax;
+}
+
+// Whether a name read from a text may stand in a path as it is: ASCII letters, digits and
+// '_', at most 32 of them. Any other name is shown only quoted, in the reason of a message,
+// so that a path names where a value lies and nothing else.
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 32) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+// A string from the text as it may stand in a message: in quotes, with quotes, backslashes
+// and control characters escaped as JSON escapes them, bytes that are not UTF-8 as \xNN, and
+// at most kShown bytes of it, a longer one followed by "...".
+std::string Quoted(std::string_view s) {
+  constexpr std::size_t kShown = 40;
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < s.size() && i < kShown) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+      if (length > 1 && i + length <= s.size() && simdjson::validate_utf8(s.data() + i, length)) {
+        if (i + length > kShown) break;
+        out.append(s.data() + i, length);
+        i += length;
+      } else {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+        ++i;
+      }
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  out += '"';
+  if (i < s.size()) out += "...";
+  return out;
 }
 
 // Where in a record or document a value lies, for the messages: "materials[3].young".
@@ -174,7 +232,8 @@ class Writer {
 
   void Record(const kvMaterial& material) {
     if (!RecordOfKind(material, LibraryKinds())) {
-      Fail("the class " + detail::ReadableTypeName(material) +
+      // The readable name begins with "class ".
+      Fail(detail::ReadableTypeName(material) +
            " is not one of the library's kinds, so it has no record");
     }
   }
@@ -364,6 +423,36 @@ class Reader {
   od::document& Document() { return m_document; }
   Path& Where() { return m_path; }
 
+  // The string text[0 .. size), its quotes included, decoded as simdjson decodes the strings
+  // of a record; offset is where it lies. The result lasts until the next string is decoded.
+  // The On Demand parser's own decoding is not used: it writes to a buffer whose failed
+  // allocation it does not report.
+  std::string_view Decode(const char* text, std::size_t size, std::size_t offset) {
+    const std::string_view contents(text + 1, size - 2);
+    if (std::all_of(contents.begin(), contents.end(), [](char c) {
+          return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 &&
+                 c != '\\';
+        })) {
+      return contents;
+    }
+    m_quoted.assign(text, size);
+    m_quoted.resize(size + simdjson::SIMDJSON_PADDING, ' ');
+    std::string_view decoded;
+    if (const simdjson::error_code e =
+            m_strings.parse(m_quoted.data(), size, false).get_string().get(decoded)) {
+      FailAt(offset, e);
+    }
+    return decoded;
+  }
+
+  // The string of the On Demand parser whose contents begin at raw, decoded.
+  std::string_view Decode(const char* raw) {
+    // The text has passed simdjson's first stage: the string ends with an unescaped quote.
+    const char* end = raw;
+    while (*end != '"') end += *end == '\\' ? 2 : 1;
+    return Decode(raw - 1, static_cast<std::size_t>(end - raw) + 2, OffsetOf(raw - 1));
+  }
+
   std::size_t OffsetOf(const char* p) const {
     return m_shift + static_cast<std::size_t>(p - m_buffer);
   }
@@ -380,7 +469,10 @@ class Reader {
   [[noreturn]] void Fail(std::size_t offset, const std::string& what) const {
     throw kvMaterialRecordError(m_path.Text(), offset, what);
   }
+  // Running out of memory is no fault of the text: it raises std::bad_alloc, as everywhere
+  // in the library.
   [[noreturn]] void FailAt(std::size_t offset, simdjson::error_code e) const {
+    if (e == simdjson::MEMALLOC) throw std::bad_alloc();
     Fail(offset, std::string("malformed JSON (") + simdjson::error_message(e) + ")");
   }
   // e, or a wrong type when the JSON itself is sound.
@@ -413,6 +505,8 @@ class Reader {
 
   od::parser m_parser;
   od::document m_document;
+  dom::parser m_strings;
+  std::string m_quoted;
   const char* m_buffer = nullptr;
   std::size_t m_shift = 0;
   Path m_path;
@@ -440,9 +534,11 @@ bool SpecialValue(std::string_view s, double& out) {
 void ReadValue(Reader& r, od::value v, double& out) {
   const simdjson::error_code error = v.get_double().get(out);
   if (!error) return;
-  std::string_view s;
-  if (error != simdjson::INCORRECT_TYPE || v.get_string().get(s)) r.Fail(v, error, "a number");
-  if (!SpecialValue(s, out)) {
+  od::raw_json_string raw;
+  if (error != simdjson::INCORRECT_TYPE || v.get_raw_json_string().get(raw)) {
+    r.Fail(v, error, "a number");
+  }
+  if (!SpecialValue(r.Decode(raw.raw()), out)) {
     r.Fail(r.OffsetOf(v), "expected a number, or \"NaN\", \"-NaN\", \"Infinity\" or \"-Infinity\"");
   }
 }
@@ -557,6 +653,19 @@ void ReadValue(Reader& r, od::value v,
                kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes& out);
 void ReadValue(Reader& r, od::value v, kvMaterialAnisotropic2d2order::LayerList& out);
 
+// A member whose name the object does not have: named in the path when the name is plain.
+[[noreturn]] void UnknownField(Reader& r, std::string_view key, std::size_t offset) {
+  const std::string message = "unknown field " + Quoted(key);
+  if (!IsPlainName(key)) r.Fail(offset, message);
+  const Step step(r.Where(), key);
+  r.Fail(offset, message);
+}
+
+// The name of a member, decoded.
+std::string_view KeyOf(Reader& r, od::field& field) {
+  return r.Decode(field.key().raw());
+}
+
 // The members of one object, in any order, each once: targets holds their names and where
 // their values go.
 template <class... V>
@@ -585,13 +694,12 @@ class Members {
     return m_seen == (kCount == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << kCount) - 1);
   }
 
-  void Read(Reader& r, od::field& field) {
+  // key: the member's name, its escapes decoded.
+  void Read(Reader& r, std::string_view key, od::value v) {
     // The members come in the order they are written, as a rule: the one after the last is
-    // compared first, as written.
-    const std::size_t i =
-        m_next < kCount && field.key().unsafe_is_equal(m_names[m_next]) ? m_next : Find(r, field);
+    // compared first.
+    const std::size_t i = m_next < kCount && key == m_names[m_next] ? m_next : Find(r, key, v);
     const Step step(r.Where(), m_names[i]);
-    od::value v = field.value();
     if (m_seen & (std::uint32_t{1} << i)) r.Fail(r.OffsetOf(v), "duplicate field");
     m_seen |= std::uint32_t{1} << i;
     m_next = i + 1;
@@ -614,15 +722,11 @@ class Members {
     return {std::string_view(std::get<I>(m_targets).name)...};
   }
 
-  // Any member, its name unescaped.
-  std::size_t Find(Reader& r, od::field& field) const {
-    std::string_view key;
-    if (const simdjson::error_code e = field.unescaped_key().get(key)) r.FailAt(r.Here(), e);
+  std::size_t Find(Reader& r, std::string_view key, od::value& v) const {
     for (std::size_t i = 0; i < kCount; ++i) {
       if (key == m_names[i]) return i;
     }
-    const Step step(r.Where(), key);
-    r.Fail(r.OffsetOf(field.value()), "unknown field \"" + std::string(key) + "\"");
+    UnknownField(r, key, r.OffsetOf(v));
   }
 
   template <std::size_t... I>
@@ -652,7 +756,8 @@ void ReadObject(Reader& r, od::value v, const std::tuple<Field<V>...>& targets) 
   for (auto item : object) {
     od::field field;
     if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
-    members.Read(r, field);
+    const std::string_view key = KeyOf(r, field);
+    members.Read(r, key, field.value());
   }
   members.CheckComplete(r, offset);
 }
@@ -746,7 +851,7 @@ class Builder {
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
-  void Read(Reader& r, od::field& field) { m_members.Read(r, field); }
+  void Read(Reader& r, std::string_view key, od::value v) { m_members.Read(r, key, v); }
   bool Read(std::string_view key, dom::element value) { return m_members.Read(key, value); }
 
   std::unique_ptr<kvMaterial> Finish(const Reader& r, std::size_t offset) {
@@ -796,23 +901,21 @@ bool StartBuilder(AnyBuilder& builder, std::string_view kind, KindList<K...>) {
   return ((kind == Fields<K>::kKind ? (builder.emplace<Builder<K>>(), true) : false) || ...);
 }
 
-// The member "kind", wherever it stands, starts the builder of its kind.
-void StartKind(Reader& r, od::object& object, std::size_t offset, AnyBuilder& builder) {
-  od::value value;
-  const simdjson::error_code found = object.find_field_unordered("kind").get(value);
-  if (found == simdjson::NO_SUCH_FIELD) r.Fail(offset, "missing field \"kind\"");
-  if (found) r.FailAt(r.Here(), found);
+// The member "kind" starts the builder of its kind.
+void StartKind(Reader& r, od::value value, AnyBuilder& builder) {
   const Step step(r.Where(), "kind");
-  std::string_view kind;
-  if (const simdjson::error_code e = value.get_string().get(kind)) {
+  od::raw_json_string raw;
+  if (const simdjson::error_code e = value.get_raw_json_string().get(raw)) {
     r.Fail(value, e, "a kind name (a string)");
   }
+  const std::string_view kind = r.Decode(raw.raw());
   if (!StartBuilder(builder, kind, LibraryKinds())) {
-    r.Fail(r.OffsetOf(value), "unknown kind \"" + std::string(kind) + "\"");
+    r.Fail(r.OffsetOf(value), "unknown kind " + Quoted(kind));
   }
 }
 
-// One record: its members in any order, "kind" among them, each once.
+// One record: its members in any order, "kind" among them, each once. The members are read
+// twice: up to "kind", which starts the builder, then all of them.
 std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
   const std::size_t offset = r.OffsetOf(v);
   od::object object;
@@ -820,26 +923,39 @@ std::unique_ptr<kvMaterial> ReadRecord(Reader& r, od::value v) {
     r.Fail(v, e, "a record (an object)");
   }
   AnyBuilder builder;
-  StartKind(r, object, offset, builder);
-  if (const simdjson::error_code e = object.reset().error()) r.FailAt(r.Here(), e);
-  bool kindRead = false;
+  std::size_t kindAt = 0;
   for (auto item : object) {
     od::field field;
     if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
-    if (field.key().unsafe_is_equal("kind")) {
-      const Step step(r.Where(), "kind");
-      od::value value = field.value();
-      if (kindRead) r.Fail(r.OffsetOf(value), "duplicate field");
-      kindRead = true;
-      continue;
+    if (KeyOf(r, field) == "kind") {
+      StartKind(r, field.value(), builder);
+      break;
     }
-    std::visit(
-        [&](auto& b) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
-            b.Read(r, field);
-          }
-        },
-        builder);
+    ++kindAt;
+  }
+  if (builder.index() == 0) r.Fail(offset, "missing field \"kind\"");
+  if (const simdjson::error_code e = object.reset().error()) r.FailAt(r.Here(), e);
+  std::size_t position = 0;
+  for (auto item : object) {
+    od::field field;
+    if (const simdjson::error_code e = std::move(item).get(field)) r.FailAt(r.Here(), e);
+    const std::string_view key = KeyOf(r, field);
+    od::value value = field.value();
+    if (key == "kind") {
+      if (position != kindAt) {
+        const Step step(r.Where(), "kind");
+        r.Fail(r.OffsetOf(value), "duplicate field");
+      }
+    } else {
+      std::visit(
+          [&](auto& b) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
+              b.Read(r, key, value);
+            }
+          },
+          builder);
+    }
+    ++position;
   }
   return std::visit(
       [&](auto& b) -> std::unique_ptr<kvMaterial> {
@@ -914,7 +1030,7 @@ class Scanner {
     ++m_p;
   }
 
-  // A member's name and its ':'.
+  // A member's name, decoded, and its ':'. The name lasts until the next string is read.
   std::string_view MemberName() {
     if (!Next('"')) Fail("expected a member name");
     const std::string_view name = String();
@@ -922,17 +1038,28 @@ class Scanner {
     return name;
   }
 
-  // The contents of a string, as written: the document's own strings need no escapes.
+  // A string, decoded; it lasts until the next string is decoded.
   std::string_view String() {
     Expect('"');
-    const char* start = m_p;
+    const char* start = m_p - 1;
     while (m_p != m_end && *m_p != '"') {
       if (*m_p == '\\' && m_p + 1 != m_end) ++m_p;
       ++m_p;
     }
     if (m_p == m_end) Fail("unterminated string");
-    return std::string_view(start, static_cast<std::size_t>(m_p++ - start));
+    ++m_p;
+    return m_reader.Decode(start, static_cast<std::size_t>(m_p - start),
+                           static_cast<std::size_t>(start - m_begin));
   }
+
+  // Past the array that starts here, to be read later from Mark().
+  void SkipArray() {
+    SkipSpace();
+    if (m_p == m_end || *m_p != '[') Fail("expected '['");
+    SkipComposite('[', ']', "unterminated array");
+  }
+  const char* Mark() const { return m_p; }
+  void Seek(const char* mark) { m_p = mark; }
 
   // Parses the record that starts here (an object) and reads it.
   std::unique_ptr<kvMaterial> Record() {
@@ -951,7 +1078,10 @@ class Scanner {
       allocated = m_padded.size();
     }
     dom::element parsed;
-    if (!m_dom.parse(buffer, size, false).get(parsed)) {
+    const simdjson::error_code e = m_dom.parse(buffer, size, false).get(parsed);
+    // A parser that ran out of memory is not used again: simdjson leaves it unsound.
+    if (e == simdjson::MEMALLOC) throw std::bad_alloc();
+    if (!e) {
       if (std::unique_ptr<kvMaterial> material = ReadRecord(parsed)) return material;
     }
     // Something is wrong, or the DOM refuses what the record may hold (an integer beyond 64
@@ -977,12 +1107,16 @@ class Scanner {
     while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
   }
 
-  // Past the '}' that closes the object starting at m_p: braces are counted outside strings.
-  void SkipObject() {
+  void SkipObject() { SkipComposite('{', '}', "unterminated record"); }
+
+  // Past the close that ends the object or array starting at m_p: opens and closes of its
+  // kind are counted outside strings.
+  void SkipComposite(char open, char close, const char* unterminated) {
     const char* start = m_p;
     std::size_t depth = 0;
     bool inString = false;
-    for (m_p = NextSpecial(m_p, m_end); m_p != m_end; m_p = NextSpecial(m_p + 1, m_end)) {
+    for (m_p = NextSpecial(m_p, m_end, open, close); m_p != m_end;
+         m_p = NextSpecial(m_p + 1, m_end, open, close)) {
       const char c = *m_p;
       if (inString) {
         if (c == '\\') {
@@ -993,36 +1127,36 @@ class Scanner {
         }
       } else if (c == '"') {
         inString = true;
-      } else if (c == '{') {
+      } else if (c == open) {
         ++depth;
-      } else if (c == '}' && --depth == 0) {
+      } else if (c == close && --depth == 0) {
         ++m_p;
         return;
       }
     }
     m_p = start;
-    Fail("unterminated record");
+    Fail(unterminated);
   }
 
-  // The first of '"', '\\', '{' and '}' in [p, end), or end: sixteen bytes at a time where
+  // The first of '"', '\\', open and close in [p, end), or end: sixteen bytes at a time where
   // the processor offers it, since most bytes of a record are digits.
-  static const char* NextSpecial(const char* p, const char* end) {
+  static const char* NextSpecial(const char* p, const char* end, char open, char close) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
+    const __m128i opens = _mm_set1_epi8(open);
+    const __m128i closes = _mm_set1_epi8(close);
     while (end - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i found =
           _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                       _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)));
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, opens), _mm_cmpeq_epi8(bytes, closes)));
       const int mask = _mm_movemask_epi8(found);
       if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
       p += 16;
     }
 #endif
-    while (p != end && *p != '"' && *p != '\\' && *p != '{' && *p != '}') ++p;
+    while (p != end && *p != '"' && *p != '\\' && *p != open && *p != close) ++p;
     return p;
   }
 
@@ -1043,35 +1177,59 @@ bool ParseVersion(std::string_view text, int& major, int& minor) {
   return b.ec == std::errc() && b.ptr == end && major >= 0 && minor >= 0;
 }
 
+// The records of the array that starts where scan stands.
+void ReadMaterials(Scanner& scan, Path& where,
+                   std::vector<std::unique_ptr<kvMaterial>>& materials) {
+  scan.Expect('[');
+  if (!scan.Next(']')) {
+    for (;;) {
+      const Step item(where, materials.size());
+      materials.push_back(scan.Record());
+      if (scan.Next(']')) break;
+      scan.Expect(',');
+    }
+  }
+  scan.Expect(']');
+}
+
 std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t size) {
   Reader reader;
   Scanner scan(reader, text, size);
   Path& where = reader.Where();
-  // The three members in any order, each once. A writer puts the version before the
-  // materials, so that a newer version is refused before its records are read.
+  // The three members in any order, each once. The materials are read once the format and
+  // the version are known to be this reader's: where they come first, as in a document
+  // whose keys were sorted, they are passed over and read at the end.
   scan.Expect('{');
   const std::size_t start = scan.Offset();
   bool format = false;
   bool version = false;
   bool haveMaterials = false;
+  const char* later = nullptr;  // where the materials begin, when they come first
   std::vector<std::unique_ptr<kvMaterial>> materials;
   for (bool first = true; first || scan.Next(','); first = false) {
     if (!first) scan.Expect(',');
     const std::size_t at = scan.Offset();
     const std::string_view name = scan.MemberName();
-    const Step step(where, name);
-    bool& seen = name == "format" ? format : name == "version" ? version : haveMaterials;
-    if (name != "format" && name != "version" && name != "materials") {
-      reader.Fail(at, "unknown member \"" + std::string(name) + "\"");
+    const char* known = name == "format"      ? "format"
+                        : name == "version"   ? "version"
+                        : name == "materials" ? "materials"
+                                              : nullptr;
+    if (known == nullptr) {
+      const std::string message = "unknown member " + Quoted(name);
+      if (!IsPlainName(name)) reader.Fail(at, message);
+      const Step unknown(where, name);
+      reader.Fail(at, message);
     }
+    const Step step(where, known);
+    bool& seen = known[0] == 'f' ? format : known[0] == 'v' ? version : haveMaterials;
     if (seen) reader.Fail(at, "duplicate member");
     seen = true;
     const std::size_t offset = scan.Offset();
-    if (name == "format") {
+    if (known[0] == 'f') {
       if (!scan.Next('"') || scan.String() != kFormatName) {
         reader.Fail(offset, std::string("not a document of the format \"") + kFormatName + "\"");
       }
-    } else if (name == "version") {
+    } else if (known[0] == 'v') {
       int major = 0;
       int minor = 0;
       if (!scan.Next('"') || !ParseVersion(scan.String(), major, minor)) {
@@ -1086,17 +1244,11 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
         reader.Fail(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
                                 " is not a version of this format");
       }
+    } else if (format && version) {
+      ReadMaterials(scan, where, materials);
     } else {
-      scan.Expect('[');
-      if (!scan.Next(']')) {
-        for (;;) {
-          const Step item(where, materials.size());
-          materials.push_back(scan.Record());
-          if (scan.Next(']')) break;
-          scan.Expect(',');
-        }
-      }
-      scan.Expect(']');
+      later = scan.Mark();
+      scan.SkipArray();
     }
   }
   scan.Expect('}');
@@ -1106,6 +1258,11 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
                                                : nullptr;
   if (missing != nullptr) reader.Fail(start, std::string("missing member \"") + missing + "\"");
   scan.ExpectEnd("document");
+  if (later != nullptr) {
+    const Step step(where, "materials");
+    scan.Seek(later);
+    ReadMaterials(scan, where, materials);
+  }
   return materials;
 }
 
