@@ -36,6 +36,7 @@ function(kv_setup_library target)
     VERSION ${kvMaterials_VERSION}
     SOVERSION ${kvMaterials_VERSION_MAJOR})
   target_compile_features(${target} INTERFACE cxx_std_11)
+  target_compile_options(${target} PRIVATE ${KVMATERIALS_NO_BUILD_TYPE_FLAGS})
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${kvMaterials_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${KVMATERIALS_INSTALL_INCLUDEDIR}>)

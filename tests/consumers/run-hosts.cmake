@@ -1,5 +1,28 @@
 # Runs the host programs of one route as a user starts them: no LD_LIBRARY_PATH, so each finds
 # the libraries through the run paths alone. Arguments: -DHOSTS=<program>;<program>...
+# With -DCOMPILE_COMMANDS=<compile_commands.json> -DLIBRARY_SOURCES=<dir>, first checks that
+# every source under <dir> was compiled optimised.
+if(COMPILE_COMMANDS)
+  file(READ "${COMPILE_COMMANDS}" commands)
+  string(JSON count LENGTH "${commands}")
+  set(optimised 0)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON file GET "${commands}" ${i} file)
+    string(JSON command GET "${commands}" ${i} command)
+    string(FIND "${file}" "${LIBRARY_SOURCES}/" at)
+    if(at EQUAL 0)
+      if(NOT command MATCHES " -O[1-3s] ")
+        message(FATAL_ERROR "${file} is compiled unoptimised:\n${command}")
+      endif()
+      math(EXPR optimised "${optimised} + 1")
+    endif()
+  endforeach()
+  if(optimised EQUAL 0)
+    message(FATAL_ERROR "${COMPILE_COMMANDS} compiles nothing of ${LIBRARY_SOURCES}")
+  endif()
+  message(STATUS "${optimised} sources of the libraries compiled optimised")
+endif()
 unset(ENV{LD_LIBRARY_PATH})
 foreach(host IN LISTS HOSTS)
   execute_process(COMMAND "${host}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
