@@ -6,6 +6,27 @@
 
 #include "bindings.h"
 #include "materials/kvMaterialsVersion.h"
+#include "support.h"
+
+namespace kvpy {
+namespace {
+
+using namespace Nelvar::Kivo::Materials;
+
+// The isotropic shear kind's conversion returns both anisotropic kinds, which are bound first.
+static_assert(detail::kKindIndex<kvMaterialIsotropicShear> >
+                      detail::kKindIndex<kvMaterialAnisotropic2d1order> &&
+                  detail::kKindIndex<kvMaterialIsotropicShear> >
+                      detail::kKindIndex<kvMaterialAnisotropic2d2order>,
+              "a class is bound after the classes its methods return");
+
+template <class... K>
+void BindKinds(py::module_& m, KindList<K...>) {
+  (KindBinding<K>::Bind(m), ...);
+}
+
+}  // namespace
+}  // namespace kvpy
 
 PYBIND11_MODULE(kvmaterials, m) {
   m.doc() =
@@ -16,13 +37,7 @@ PYBIND11_MODULE(kvmaterials, m) {
   kvpy::BindSpace(m);
   kvpy::BindMaterials(m);
   kvpy::BindElasticity(m);
-  kvpy::BindElastic(m);
-  kvpy::BindAnisotropic2d1order(m);
-  kvpy::BindAnisotropic2d2order(m);
-  kvpy::BindIsotropicShear(m);
-  kvpy::BindGeneralSpring(m);
-  kvpy::BindSpringToGround(m);
-  kvpy::BindMass(m);
+  kvpy::BindKinds(m, kvpy::LibraryKinds());
   kvpy::BindCatalog(m);
   kvpy::BindRecords(m);
 }

@@ -26,6 +26,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "detail/kvKinds.h"
 #include "materials/kvMaterials.h"
 
 PYBIND11_DECLARE_HOLDER_TYPE(T, boost::shared_ptr<T>)
@@ -52,12 +53,10 @@ using Holder = boost::shared_ptr<T>;
 
 std::string TypeName(py::handle h);
 
-// The library's kinds, each once, for the parts that visit every kind.
-template <class... K>
-struct KindList {};
-using LibraryKinds = KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order,
-                              kvMaterialElastic, kvMaterialGeneralSpring, kvMaterialIsotropicShear,
-                              kvMaterialMass, kvMaterialSpringToGround>;
+// The library's kinds, each once, from the library's table of kinds, for the parts that
+// visit every kind.
+using Nelvar::Kivo::Materials::detail::KindList;
+using Nelvar::Kivo::Materials::detail::LibraryKinds;
 
 // Calls visit(static_cast<K&>(m)) (const K& for a const m) for the kind K of LibraryKinds
 // that m is exactly, and returns whether there was one.

@@ -250,7 +250,7 @@ class Writer {
   static std::size_t BoundOfKind(const kvMaterial& material, KindList<K...>) {
     std::size_t bound = 0;
     ((detail::IsExactly<K>(material)
-          ? void(bound = 12 + std::strlen(Fields<K>::kKind) +
+          ? void(bound = 12 + detail::KindName<K>::kRecord.size() +
                          BoundOf(Fields<K>::Stored(static_cast<const K&>(material))))
           : void()),
      ...);
@@ -291,7 +291,7 @@ class Writer {
   template <class K>
   void Record(const K& material) {
     m_out.Put("{\"kind\":\"");
-    m_out.Put(Fields<K>::kKind);
+    m_out.Put(detail::KindName<K>::kRecord);
     m_out.Put('"');
     Members(Fields<K>::Stored(material), false);
     m_out.Put('}');
@@ -898,7 +898,8 @@ typedef BuilderOf<LibraryKinds>::type AnyBuilder;
 
 template <class... K>
 bool StartBuilder(AnyBuilder& builder, std::string_view kind, KindList<K...>) {
-  return ((kind == Fields<K>::kKind ? (builder.emplace<Builder<K>>(), true) : false) || ...);
+  return ((kind == detail::KindName<K>::kRecord ? (builder.emplace<Builder<K>>(), true) : false) ||
+          ...);
 }
 
 // The member "kind" starts the builder of its kind.

@@ -10,39 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "materials/kvMaterialAnisotropic2d1order.h"
-#include "materials/kvMaterialAnisotropic2d2order.h"
-#include "materials/kvMaterialElastic.h"
-#include "materials/kvMaterialGeneralSpring.h"
-#include "materials/kvMaterialIsotropicShear.h"
-#include "materials/kvMaterialMass.h"
-#include "materials/kvMaterialSpringToGround.h"
+#include "kvKinds.h"
 
 namespace Nelvar::Kivo::Materials::detail {
 
 namespace {
 
-struct LibraryKind {
-  const std::type_info* type;
-  std::string_view name;
-};
-
-// The library's kinds with their readable names, sorted by name: for two of them the
-// positions order exactly as the names do, and no name has to be built.
-constexpr LibraryKind kLibraryKinds[] = {
-    {&typeid(kvMaterialAnisotropic2d1order),
-     "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order"},
-    {&typeid(kvMaterialAnisotropic2d2order),
-     "class Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order"},
-    {&typeid(kvMaterialElastic), "class Nelvar::Kivo::Materials::kvMaterialElastic"},
-    {&typeid(kvMaterialGeneralSpring), "class Nelvar::Kivo::Materials::kvMaterialGeneralSpring"},
-    {&typeid(kvMaterialIsotropicShear), "class Nelvar::Kivo::Materials::kvMaterialIsotropicShear"},
-    {&typeid(kvMaterialMass), "class Nelvar::Kivo::Materials::kvMaterialMass"},
-    {&typeid(kvMaterialSpringToGround), "class Nelvar::Kivo::Materials::kvMaterialSpringToGround"},
-};
-
-const LibraryKind* FindLibraryKind(const std::type_info& type) {
-  for (const LibraryKind& kind : kLibraryKinds) {
+// The row of the table of kinds (kvKinds.h) whose type is `type`, or null. The rows are sorted
+// by readable name: for two library kinds the positions order exactly as the names do, and
+// no name has to be built.
+const KindRow* FindLibraryKind(const std::type_info& type) {
+  for (const KindRow& kind : kKindRows) {
     if (kind.type == &type) return &kind;
   }
   return nullptr;
@@ -66,22 +44,22 @@ bool IsLibraryKind(const std::type_info& type) {
 }
 
 std::string ReadableTypeName(const kvMaterial& m) {
-  const LibraryKind* kind = FindLibraryKind(typeid(m));
-  return kind != nullptr ? std::string(kind->name) : DemangledName(typeid(m));
+  const KindRow* kind = FindLibraryKind(typeid(m));
+  return kind != nullptr ? std::string(kind->readable) : DemangledName(typeid(m));
 }
 
 bool KindLess(const kvMaterial& a, const kvMaterial& b) {
   const std::type_info& typeA = typeid(a);
   const std::type_info& typeB = typeid(b);
-  const LibraryKind* kindA = FindLibraryKind(typeA);
-  const LibraryKind* kindB = FindLibraryKind(typeB);
+  const KindRow* kindA = FindLibraryKind(typeA);
+  const KindRow* kindB = FindLibraryKind(typeB);
   if (kindA != nullptr && kindB != nullptr) return kindA < kindB;
 
   // A host class is involved: only its name is built.
   const std::string hostA = kindA != nullptr ? std::string() : DemangledName(typeA);
   const std::string hostB = kindB != nullptr ? std::string() : DemangledName(typeB);
-  const std::string_view nameA = kindA != nullptr ? kindA->name : std::string_view(hostA);
-  const std::string_view nameB = kindB != nullptr ? kindB->name : std::string_view(hostB);
+  const std::string_view nameA = kindA != nullptr ? kindA->readable : std::string_view(hostA);
+  const std::string_view nameB = kindB != nullptr ? kindB->readable : std::string_view(hostB);
   return nameA < nameB;
 }
 

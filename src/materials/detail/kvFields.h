@@ -14,8 +14,8 @@
 //                                        lists in parts, around its layers);
 //   Stored(m)                            every value the object stores, each once, composed
 //                                        of the lists above (plus what none of them holds);
-//   Build(values...)                     a new object from the values of Stored, in order;
-//   kKind                                the kind's name in a record, its class name.
+//   Build(values...)                     a new object from the values of Stored, in order.
+// The kinds themselves, their order and their names are in the table of kinds (kvKinds.h).
 //
 // For any other part of the library, such as an index over materials:
 //   VisitEquality(m, visit)  calls visit(name, value) for every value == compares, in its
@@ -34,6 +34,7 @@
 #include <tuple>
 #include <utility>
 
+#include "kvKinds.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
 #include "materials/kvMaterialAnisotropic2d2order.h"
 #include "materials/kvMaterialElastic.h"
@@ -112,7 +113,6 @@ struct OwnThenStandard {
 template <>
 struct Fields<kvMaterialElastic> : OwnThenStandard<kvMaterialElastic> {
   typedef kvMaterialElastic K;
-  static constexpr const char* kKind = "kvMaterialElastic";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("iyld", m.Iyld()), Named("yield", m.GetYield()));
@@ -160,7 +160,6 @@ struct Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes> {
 template <>
 struct Fields<kvMaterialAnisotropic2d1order> {
   typedef kvMaterialAnisotropic2d1order K;
-  static constexpr const char* kKind = "kvMaterialAnisotropic2d1order";
   typedef K::Anisotropic2d1orderAttributes Record;
   typedef Fields<Record> RecordFields;
   static auto Axes(const K& m) { return Named("axes", m.Axes()); }
@@ -237,7 +236,6 @@ struct Fields<kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes> {
 template <>
 struct Fields<kvMaterialAnisotropic2d2order> {
   typedef kvMaterialAnisotropic2d2order K;
-  static constexpr const char* kKind = "kvMaterialAnisotropic2d2order";
   typedef K::Anisotropic2d2orderAttributes Layer;
   typedef Fields<Layer> LayerFields;
   // Compared (the count exactly) and ordered before the layers.
@@ -267,7 +265,6 @@ struct Fields<kvMaterialAnisotropic2d2order> {
 template <>
 struct Fields<kvMaterialIsotropicShear> : OwnThenStandard<kvMaterialIsotropicShear> {
   typedef kvMaterialIsotropicShear K;
-  static constexpr const char* kKind = "kvMaterialIsotropicShear";
   static auto Own(const K& m) {
     return std::make_tuple(Named("young", m.Young()), Named("poisson", m.Poisson()),
                            Named("axialReduction", m.AxialReduction()));
@@ -288,7 +285,6 @@ struct Fields<kvMaterialIsotropicShear> : OwnThenStandard<kvMaterialIsotropicShe
 template <>
 struct Fields<kvMaterialGeneralSpring> {
   typedef kvMaterialGeneralSpring K;
-  static constexpr const char* kKind = "kvMaterialGeneralSpring";
   static auto Equality(const K& m) {
     return std::make_tuple(Named("matknd", m.Matknd()), Named("ndof1", m.Ndof1()),
                            Named("ndof2", m.Ndof2()), NamedTerms<K::kTermCount>("k", m.K()));
@@ -305,7 +301,6 @@ struct Fields<kvMaterialGeneralSpring> {
 template <>
 struct Fields<kvMaterialSpringToGround> : OwnThenStandard<kvMaterialSpringToGround> {
   typedef kvMaterialSpringToGround K;
-  static constexpr const char* kKind = "kvMaterialSpringToGround";
   static auto Own(const K& m) {
     return std::make_tuple(Named("ndof", m.Ndof()), NamedTerms<K::kTermCount>("k", m.K()));
   }
@@ -322,7 +317,6 @@ struct Fields<kvMaterialSpringToGround> : OwnThenStandard<kvMaterialSpringToGrou
 template <>
 struct Fields<kvMaterialMass> {
   typedef kvMaterialMass K;
-  static constexpr const char* kKind = "kvMaterialMass";
   static auto Terms(const K& m) { return NamedTerms<K::kTermCount>("mass", m.Mass()); }
   static auto Equality(const K& m) { return std::make_tuple(Terms(m)); }
   static auto Order(const K& m) { return std::make_tuple(Named("ndof", m.Ndof()), Terms(m)); }
@@ -340,14 +334,6 @@ struct Fields<kvMaterialMass> {
 inline void Fields<kvStandardMaterial>::Assign(K& m, double density, double damp, double alpha) {
   m.kvStandardMaterial::operator=(kvMaterialElastic(density, damp, alpha, 0.0, 0.0, 0L, 0.0));
 }
-
-// The library's kinds, in the kind order.
-template <class... K>
-struct KindList {};
-typedef KindList<kvMaterialAnisotropic2d1order, kvMaterialAnisotropic2d2order, kvMaterialElastic,
-                 kvMaterialGeneralSpring, kvMaterialIsotropicShear, kvMaterialMass,
-                 kvMaterialSpringToGround>
-    LibraryKinds;
 
 // VisitEquality: see the top of this file. Inlined into the caller, so that a visitor that
 // wants a fixed number of values compiles to loads of those values.
