@@ -1,8 +1,8 @@
 // A host program's typical road over all seven kinds: construct materials and keep them
 // through kvMaterial, clone them, convert an isotropic material with axial reduction into an
 // anisotropic one under shared ownership, find an equal one among the materials already held
-// through a catalog, sort a mixed collection, describe, expand a mass matrix, and save the
-// model to a file and load it back.
+// through a catalog, sort a mixed collection, describe, expand a mass matrix, save the model
+// to a file and load it back, and check the materials for implausible values.
 
 #include <algorithm>
 #include <cstdio>
@@ -195,5 +195,20 @@ int main() {
   std::cout << "  " << text.size() << " bytes, " << same << " of " << held.size()
             << " materials identical; the record of the first:\n  "
             << kvMaterialRecord::Write(*held[0]) << "\n";
+
+  // 8. Check the materials for implausible values: construction takes any value, the check
+  // reports and changes nothing. Steel in N, mm and t has a density below the accuracy of
+  // 1e-6, and a Poisson's ratio of 0.5 is no solid's.
+  Heading("8. checked for implausible values:");
+  held.emplace_back(new kvMaterialElastic(7.85e-9, 0.0, 0.0, 210000.0, 0.5, 0, 0.0));
+  for (const auto& m : held) {
+    const std::vector<kvMaterialFinding> findings = kvMaterialCheck::Check(*m);
+    std::cout << "  " << Short(m->Description()) << ": " << (findings.empty() ? "no findings" : "")
+              << "\n";
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+      std::cout << "    " << findings[i].Path() << " = " << findings[i].Value() << ": "
+                << findings[i].Reason() << "\n";
+    }
+  }
   return 0;
 }

@@ -295,6 +295,17 @@ int main(int argc, char** argv) {
       "material: %s (N, mm, t)\nbar: %g x %g x %g mm, %d x %d x %d eight-node bricks, "
       "axial load %g N\n",
       steel.Description().c_str(), kLength, kWidth, kWidth, kNx, kNy, kNy, kForce);
+  // The check before the solver: a value below the accuracy only makes == take it for 0 (as
+  // the density does under the default 1e-6); any other finding would make a wrong deck.
+  bool solverReady = true;
+  const std::vector<kvMaterialFinding> findings = kvMaterialCheck::Check(steel);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const bool harmless = findings[i].GetProblem() == kvMaterialFinding::kBelowAccuracy;
+    solverReady = solverReady && harmless;
+    std::printf("check: %s = %g: %s%s\n", findings[i].Path().c_str(), findings[i].Value(),
+                findings[i].Reason().c_str(), harmless ? " (no matter to the solver)" : "");
+  }
+  if (!solverReady) return 2;
 
   const char* tmp = std::getenv("TMPDIR");
   std::string directory =

@@ -41,6 +41,7 @@ KV_KIND_BINDING(kvMaterialSpringToGround, BindSpringToGround)
 #undef KV_KIND_BINDING
 
 void BindCatalog(pybind11::module_& m);  // kvMaterialCatalog (catalog.cpp), after the kinds
+void BindCheck(pybind11::module_& m);    // check, kvMaterialFinding (check.cpp), after the kinds
 void BindRecords(pybind11::module_& m);  // to_record, from_record, ... (records.cpp), last
 
 }  // namespace kvpy

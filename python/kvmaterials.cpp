@@ -39,5 +39,6 @@ PYBIND11_MODULE(kvmaterials, m) {
   kvpy::BindElasticity(m);
   kvpy::BindKinds(m, kvpy::LibraryKinds());
   kvpy::BindCatalog(m);
+  kvpy::BindCheck(m);
   kvpy::BindRecords(m);
 }

@@ -112,6 +112,21 @@ def main() -> None:
         assert "kind" in str(error)
     assert sorted(model)[0] is plate1
 
+    kv.set_accuracy(1e-6)
+    light = kv.kvMaterialElastic(7.85e-9, 0, 0, 210000, 0.3, 0, 0)
+    findings: List[kv.kvMaterialFinding] = kv.check(light)
+    problem: kv.kvMaterialFinding.Problem = findings[0].problem
+    where: str = findings[0].path
+    value: float = findings[0].value
+    below = kv.kvMaterialFinding.Problem.kBelowAccuracy
+    assert (where, value, problem) == ("density", 7.85e-9, below) and findings[0].reason
+    assert problem.name == "kBelowAccuracy" and int(problem) == problem.value
+    assert all(p in kv.kvMaterialFinding.Problem.__members__.values() for p in (
+        kv.kvMaterialFinding.Problem.kNotFinite, kv.kvMaterialFinding.Problem.kOutOfRange,
+        kv.kvMaterialFinding.Problem.kNotPositiveDefinite,
+        kv.kvMaterialFinding.Problem.kNotPositiveSemiDefinite,
+        kv.kvMaterialFinding.Problem.kLayerCount))
+
 
 if __name__ == "__main__":
     main()
