@@ -18,7 +18,8 @@ class KVSPACE_EXPORT kvSpaceBase {
   // read at each test and never kept: a comparison of two materials reads it once, at its
   // start, and tests all its values under that one reading. Starts as 1e-6; hosts whose units
   // make that too coarse or too fine set their own. A value of 0 or below makes no two values
-  // equal.
+  // equal. Typical magnitudes per unit system, the traps (a density in t/mm^3 is below 1e-6)
+  // and when a relative tolerance fits better: docs/accuracy.md.
   //
   // A plain double, read and written as hosts expect. The libraries read it with a relaxed
   // atomic load (Accuracy()), so a host that changes it while other threads compare stores
