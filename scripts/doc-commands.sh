@@ -96,7 +96,7 @@ printf 'APT::Get::Assume-Yes "true";\n' >"$home/apt.conf"
 
 prelude='set -e -o pipefail
 kv_at="the start"
-kv_show() { printf "\n==> %s\n" "$kv_at"; sed "s/^/\$ /"; }
+kv_show() { printf "\n--- %s\n" "$kv_at"; sed "s/^/\$ /"; }
 trap '\''rc=$?; [ $rc -eq 0 ] || echo "doc-commands: failed at $kv_at (exit $rc)" >&2'\'' EXIT
 if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then sudo() { "$@"; }; fi
 '
