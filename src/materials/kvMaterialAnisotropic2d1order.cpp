@@ -15,10 +15,6 @@ typedef kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record;
 
 typedef detail::Fields<kvMaterialAnisotropic2d1order> Fields;
 
-bool LessValues(const kvMaterialAnisotropic2d1order& a, const kvMaterialAnisotropic2d1order& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialAnisotropic2d1order::kvMaterialAnisotropic2d1order() : m_axes(), m_attributes() {}
@@ -52,7 +48,7 @@ bool kvMaterialAnisotropic2d1order::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialAnisotropic2d1order::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialAnisotropic2d1order, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialAnisotropic2d1order::Description() const {

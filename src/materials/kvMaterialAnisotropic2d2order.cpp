@@ -1,9 +1,6 @@
 #include "materials/kvMaterialAnisotropic2d2order.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <tuple>
-#include <utility>
 
 #include "detail/kvAnisotropicPairs.h"
 #include "detail/kvComparison.h"
@@ -22,9 +19,6 @@ typedef kvMaterialAnisotropic2d2order::LayerList LayerList;
 typedef detail::Fields<kvMaterialAnisotropic2d2order> Fields;
 typedef Fields::LayerFields LayerFields;
 
-constexpr std::size_t kDescribedPerLayer =
-    std::tuple_size<decltype(LayerFields::Described(std::declval<const Layer&>()))>::value;
-
 // An empty list stands for one layer of zeros, as the default object holds.
 const Layer& FirstLayer(const LayerList& layers) {
   static const Layer kZeroLayer = {};
@@ -33,16 +27,6 @@ const Layer& FirstLayer(const LayerList& layers) {
 
 LayerList AtLeastOneLayer(const LayerList& layers) {
   return layers.empty() ? LayerList(1) : layers;
-}
-
-bool LessValues(const kvMaterialAnisotropic2d2order& a, const kvMaterialAnisotropic2d2order& b) {
-  detail::FieldOrder order;
-  order.By(Fields::Head(a), Fields::Head(b));
-  const std::size_t layers = Fields::CommonLayers(a, b);
-  for (std::size_t i = 0; i < layers && order.Tied(); ++i) {
-    order.By(LayerFields::Order(a.Attributes()[i]), LayerFields::Order(b.Attributes()[i]));
-  }
-  return order.ByStandard(a, b).Less();
 }
 
 }  // namespace
@@ -91,16 +75,12 @@ bool kvMaterialAnisotropic2d2order::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialAnisotropic2d2order::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialAnisotropic2d2order, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialAnisotropic2d2order::Description() const {
-  detail::DescriptionText text("MaterialAnisotropic2d2order(",
-                               6 + kDescribedPerLayer * m_attributes.size(),
-                               detail::DescriptionText::kBetween);
-  text << detail::Fields<kvStandardMaterial>::Described(*this) << std::get<1>(Fields::Head(*this));
-  for (const Layer& layer : m_attributes) text << LayerFields::Described(layer);
-  return text.Close();
+  return detail::Describe("MaterialAnisotropic2d2order(", detail::DescriptionText::kBetween,
+                          Fields::Described(*this));
 }
 
 }  // namespace Materials

@@ -11,10 +11,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialElastic> Fields;
 
-bool LessValues(const kvMaterialElastic& a, const kvMaterialElastic& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialElastic::kvMaterialElastic() : m_young(0.0), m_poisson(0.0), m_iyld(0), m_yield(0.0) {}
@@ -43,7 +39,7 @@ bool kvMaterialElastic::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialElastic::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialElastic, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 double kvMaterialElastic::ShearModulus() const {

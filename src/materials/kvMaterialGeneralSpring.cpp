@@ -14,10 +14,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialGeneralSpring> Fields;
 
-bool LessValues(const kvMaterialGeneralSpring& a, const kvMaterialGeneralSpring& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialGeneralSpring::kvMaterialGeneralSpring() : m_matknd(0), m_ndof1(0), m_ndof2(0), m_k() {}
@@ -44,7 +40,7 @@ bool kvMaterialGeneralSpring::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialGeneralSpring, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialGeneralSpring::Description() const {

@@ -45,10 +45,6 @@ void WriteCommonEntries(Record& r, const PlaneStress& plane, double alpha, doubl
   WritePairs(r, alpha, damp);
 }
 
-bool LessValues(const kvMaterialIsotropicShear& a, const kvMaterialIsotropicShear& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialIsotropicShear::kvMaterialIsotropicShear()
@@ -166,7 +162,7 @@ bool kvMaterialIsotropicShear::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialIsotropicShear::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialIsotropicShear, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialIsotropicShear::Description() const {

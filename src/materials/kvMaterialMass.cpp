@@ -29,10 +29,6 @@ std::size_t DiagonalIndex(long n, long r) {
 
 typedef detail::Fields<kvMaterialMass> Fields;
 
-bool LessValues(const kvMaterialMass& a, const kvMaterialMass& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialMass::kvMaterialMass() : m_ndof(0), m_scalarMass(0.0), m_mass() {}
@@ -96,7 +92,7 @@ bool kvMaterialMass::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialMass::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialMass, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialMass::Description() const {

@@ -281,10 +281,10 @@ class Writer {
     return BoundOf(
         Fields<kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes>::All(f.value));
   }
-  static std::size_t BoundOfValue(const Field<const kvMaterialAnisotropic2d2order::LayerList>& f) {
-    typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
+  template <class Element, class List>
+  static std::size_t BoundOfValue(const detail::ListField<Element, List>& f) {
     std::size_t bound = 2;
-    for (const Layer& layer : f.value) bound += 1 + BoundOf(Fields<Layer>::All(layer));
+    for (const Element& element : f.elements) bound += 1 + BoundOf(List::Of(element));
     return bound;
   }
 
@@ -358,12 +358,15 @@ class Writer {
     Object(f.value);
   }
 
-  void Value(const Field<const kvMaterialAnisotropic2d2order::LayerList>& f) {
+  template <class Element, class List>
+  void Value(const detail::ListField<Element, List>& f) {
     m_out.Put('[');
-    for (std::size_t i = 0; i < f.value.size(); ++i) {
+    for (std::size_t i = 0; i < f.elements.size(); ++i) {
       if (i != 0) m_out.Put(',');
       const Step step(m_path, i);
-      Object(f.value[i]);
+      m_out.Put('{');
+      Members(List::Of(f.elements[i]), true);
+      m_out.Put('}');
     }
     m_out.Put(']');
   }
@@ -823,6 +826,10 @@ struct ValueOf<Flag> {
 template <std::size_t N>
 struct ValueOf<TermsField<N>> {
   typedef std::array<double, N> type;
+};
+template <class Element, class List>
+struct ValueOf<detail::ListField<Element, List>> {
+  typedef std::vector<Element> type;
 };
 
 template <class Stored>

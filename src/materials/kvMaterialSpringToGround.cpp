@@ -12,10 +12,6 @@ namespace {
 
 typedef detail::Fields<kvMaterialSpringToGround> Fields;
 
-bool LessValues(const kvMaterialSpringToGround& a, const kvMaterialSpringToGround& b) {
-  return detail::FieldOrder().By(Fields::Order(a), Fields::Order(b)).Less();
-}
-
 }  // namespace
 
 kvMaterialSpringToGround::kvMaterialSpringToGround() : m_ndof(0), m_k() {}
@@ -48,7 +44,7 @@ bool kvMaterialSpringToGround::operator==(const kvMaterial& other) const {
 }
 
 bool kvMaterialSpringToGround::operator<(const kvMaterial& other) const {
-  return detail::Less<kvMaterialSpringToGround, LessValues>(*this, other);
+  return detail::Less(*this, other);
 }
 
 std::string kvMaterialSpringToGround::Description() const {

@@ -4,6 +4,7 @@
 // The comparison rules every kind follows, written once. Internal to the library: nothing
 // here is exported. A kind states its values, in its orders, and hands them to these rules.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -89,31 +90,29 @@ KV_RULE bool EqualWithinAccuracy(const std::tuple<F...>& a, const std::tuple<F..
   return EqualWithinAccuracy(a, b, std::index_sequence_for<F...>(), accuracy);
 }
 
+template <class F>
+KV_RULE bool EqualWithinAccuracy(const Exact<F>& a, const Exact<F>& b, const Accuracy&) {
+  return a.field.value == b.field.value;
+}
+
+// The elements both lists hold, in list order: neither list is read past its end, so a == b
+// agrees with b == a.
+template <class Element, class List>
+KV_RULE bool EqualWithinAccuracy(const ListField<Element, List>& a,
+                                 const ListField<Element, List>& b, const Accuracy& accuracy) {
+  const std::size_t count = std::min(a.elements.size(), b.elements.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!EqualWithinAccuracy(List::Of(a.elements[i]), List::Of(b.elements[i]), accuracy)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The values operator== of kind K compares, a against b: the kind's equality list.
 template <class K>
 KV_RULE bool EqualValues(const K& a, const K& b, const Accuracy& accuracy) {
   return EqualWithinAccuracy(Fields<K>::Equality(a), Fields<K>::Equality(b), accuracy);
-}
-
-// The second order: the layer count exactly, the axes, the layers both lists hold (neither
-// list is read past its end, so a == b agrees with b == a), then the standard values.
-KV_RULE bool EqualValues(const kvMaterialAnisotropic2d2order& a,
-                         const kvMaterialAnisotropic2d2order& b, const Accuracy& accuracy) {
-  typedef Fields<kvMaterialAnisotropic2d2order> F;
-  const auto headA = F::Head(a), headB = F::Head(b);
-  if (std::get<0>(headA).value != std::get<0>(headB).value ||
-      !EqualWithinAccuracy(std::get<1>(headA), std::get<1>(headB), accuracy)) {
-    return false;
-  }
-  const std::size_t layers = F::CommonLayers(a, b);
-  for (std::size_t i = 0; i < layers; ++i) {
-    if (!EqualWithinAccuracy(F::LayerFields::Equality(a.Attributes()[i]),
-                             F::LayerFields::Equality(b.Attributes()[i]), accuracy)) {
-      return false;
-    }
-  }
-  return EqualWithinAccuracy(Fields<kvStandardMaterial>::Equality(a),
-                             Fields<kvStandardMaterial>::Equality(b), accuracy);
 }
 
 // The field-by-field order. Values are offered pair by pair in the kind's order; the first
@@ -169,6 +168,22 @@ class FieldOrder {
   template <std::size_t N>
   KV_RULE bool Decides(const TermsField<N>& a, const TermsField<N>& b) {
     return DecidesArrays(a.values, b.values, N);
+  }
+
+  template <class... F>
+  KV_RULE bool Decides(const std::tuple<F...>& a, const std::tuple<F...>& b) {
+    DecidesAny(a, b, std::index_sequence_for<F...>());
+    return m_state != State::kTied;
+  }
+
+  // The elements both lists hold, in list order.
+  template <class Element, class List>
+  KV_RULE bool Decides(const ListField<Element, List>& a, const ListField<Element, List>& b) {
+    const std::size_t count = std::min(a.elements.size(), b.elements.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Decides(List::Of(a.elements[i]), List::Of(b.elements[i]))) return true;
+    }
+    return false;
   }
 
   KV_RULE bool DecidesArrays(const double* a, const double* b, unsigned count) {
@@ -232,15 +247,21 @@ bool Equal(const K& self, const kvMaterial& other) {
   return EqualValues(self, static_cast<const K&>(other), Accuracy::Shared());
 }
 
-template <class K, bool (*LessValues)(const K&, const K&)>
+// The order of two K objects: the kind's order list.
+template <class K>
+bool LessValues(const K& a, const K& b) {
+  return FieldOrder().By(Fields<K>::Order(a), Fields<K>::Order(b)).Less();
+}
+
+template <class K>
 [[gnu::noinline]] bool LessOtherClass(const K& self, const kvMaterial& other) {
   const K* o = DerivedFromKind<K>(other);
   return o != nullptr ? LessValues(self, *o) : KindLess(self, other);
 }
 
-template <class K, bool (*LessValues)(const K&, const K&)>
+template <class K>
 bool Less(const K& self, const kvMaterial& other) {
-  if (__builtin_expect(!IsExactly<K>(other), 0)) return LessOtherClass<K, LessValues>(self, other);
+  if (__builtin_expect(!IsExactly<K>(other), 0)) return LessOtherClass<K>(self, other);
   return LessValues(self, static_cast<const K&>(other));
 }
 

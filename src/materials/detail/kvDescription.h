@@ -56,6 +56,12 @@ class DescriptionText {
     std::apply([this](const F&... v) { (*this << ... << v); }, values);
     return *this;
   }
+  // Each element's list, in list order.
+  template <class Element, class List>
+  DescriptionText& operator<<(const ListField<Element, List>& field) {
+    for (const Element& element : field.elements) *this << List::Of(element);
+    return *this;
+  }
 
   // The text with ")" appended. Call once, last.
   std::string Close();
@@ -102,6 +108,13 @@ constexpr std::size_t NumbersIn(const TermsField<N>&) {
 template <class... F>
 constexpr std::size_t NumbersIn(const std::tuple<F...>& values) {
   return std::apply([](const F&... v) { return (NumbersIn(v) + ... + 0); }, values);
+}
+
+template <class Element, class List>
+std::size_t NumbersIn(const ListField<Element, List>& field) {
+  std::size_t numbers = 0;
+  for (const Element& element : field.elements) numbers += NumbersIn(List::Of(element));
+  return numbers;
 }
 
 // The whole text of a kind whose items are known at once.

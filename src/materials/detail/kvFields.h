@@ -10,8 +10,9 @@
 //
 // Fields<K>, for each kind K:
 //   Equality(m), Order(m), Described(m)  the values of ==, of < and of Description(), in
-//                                        their orders (the second-order kind states its
-//                                        lists in parts, around its layers);
+//                                        their orders; a list of record structs (the layers
+//                                        of the second order) is one value of a list, a
+//                                        ListField;
 //   Stored(m)                            every value the object stores, each once, composed
 //                                        of the lists above (plus what none of them holds);
 //   Build(values...)                     a new object from the values of Stored, in order.
@@ -32,7 +33,9 @@
 #include <cstddef>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "kvKinds.h"
 #include "materials/kvMaterialAnisotropic2d1order.h"
@@ -79,6 +82,59 @@ TermsField<N> NamedTerms(const char* name, const double* values) {
 
 template <class K>
 struct Fields;
+
+// A value == compares exactly, not within the accuracy: the layer count of the second order.
+// It stands in the equality list only; the other lists name the value itself.
+template <class F>
+struct Exact {
+  F field;
+};
+
+template <class F>
+Exact<F> Exactly(const F& field) {
+  return Exact<F>{field};
+}
+
+// A list of record structs a kind holds, such as the layers of the second order, as it stands
+// in one of the kind's lists: List::Of(element) gives the values one element brings to that
+// list (EqualityOf, OrderOf, DescribedOf or AllOf below, the list of Fields<Element> of the
+// same purpose). == and < walk the elements both lists hold, in list order.
+template <class Element, class List>
+struct ListField {
+  const char* name;
+  const std::vector<Element>& elements;
+};
+
+template <class List, class Element>
+ListField<Element, List> NamedList(const char* name, const std::vector<Element>& elements) {
+  return ListField<Element, List>{name, elements};
+}
+
+// The lists of a record struct S (const or not), by purpose.
+struct EqualityOf {
+  template <class S>
+  static auto Of(S& s) {
+    return Fields<std::remove_const_t<S>>::Equality(s);
+  }
+};
+struct OrderOf {
+  template <class S>
+  static auto Of(S& s) {
+    return Fields<std::remove_const_t<S>>::Order(s);
+  }
+};
+struct DescribedOf {
+  template <class S>
+  static auto Of(S& s) {
+    return Fields<std::remove_const_t<S>>::Described(s);
+  }
+};
+struct AllOf {
+  template <class S>
+  static auto Of(S& s) {
+    return Fields<std::remove_const_t<S>>::All(s);
+  }
+};
 
 template <>
 struct Fields<kvStandardMaterial> {
@@ -238,21 +294,34 @@ struct Fields<kvMaterialAnisotropic2d2order> {
   typedef kvMaterialAnisotropic2d2order K;
   typedef K::Anisotropic2d2orderAttributes Layer;
   typedef Fields<Layer> LayerFields;
-  // Compared (the count exactly) and ordered before the layers.
+  // The count and the axes, before the layers in the lists of == and <.
   static auto Head(const K& m) {
     return std::make_tuple(Named("numLay", m.NumLay()), Named("axes", m.Axes()));
   }
-  // The layers follow the head in all three lists, each under the layer lists of
-  // Fields<Layer>, then the standard values.
-  static auto Layers(const K& m) { return Named("attributes", m.Attributes()); }
-  // The layers == and < walk: those both lists hold.
-  static std::size_t CommonLayers(const K& a, const K& b) {
-    return std::min(a.Attributes().size(), b.Attributes().size());
+  // The layers under the layer list of the same purpose.
+  template <class List>
+  static auto Layers(const K& m) {
+    return NamedList<List>("attributes", m.Attributes());
+  }
+  // The count exactly, the axes, the layers both objects hold, the standard values.
+  static auto Equality(const K& m) {
+    const auto head = Head(m);
+    return std::tuple_cat(
+        std::make_tuple(Exactly(std::get<0>(head)), std::get<1>(head), Layers<EqualityOf>(m)),
+        Fields<kvStandardMaterial>::Equality(m));
+  }
+  static auto Order(const K& m) {
+    return std::tuple_cat(Head(m), std::make_tuple(Layers<OrderOf>(m)),
+                          Fields<kvStandardMaterial>::Order(m));
+  }
+  static auto Described(const K& m) {
+    return std::tuple_cat(Fields<kvStandardMaterial>::Described(m),
+                          std::make_tuple(std::get<1>(Head(m)), Layers<DescribedOf>(m)));
   }
   // The layers as stored, which need not be as many as the count says.
   static auto Stored(const K& m) {
     return std::tuple_cat(Fields<kvStandardMaterial>::Stored(m), Head(m),
-                          std::make_tuple(Layers(m)));
+                          std::make_tuple(Layers<AllOf>(m)));
   }
   static std::unique_ptr<K> Build(double density, double damp, double alpha, long numLay,
                                   const vec3d& axes, const K::LayerList& attributes) {
@@ -359,6 +428,22 @@ KV_VISIT bool VisitValue(const Field<T>& f, Visit& visit) {
   return VisitValue(f.name, f.value, visit);
 }
 
+template <class F, class Visit>
+KV_VISIT bool VisitValue(const Exact<F>& f, Visit& visit) {
+  return VisitValue(f.field, visit);
+}
+
+template <class... F, class Visit>
+KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit);
+
+template <class Element, class List, class Visit>
+KV_VISIT bool VisitValue(const ListField<Element, List>& f, Visit& visit) {
+  for (const Element& element : f.elements) {
+    if (!VisitValues(List::Of(element), visit)) return false;
+  }
+  return true;
+}
+
 template <std::size_t N, class Visit>
 KV_VISIT bool VisitValue(const TermsField<N>& f, Visit& visit) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -375,16 +460,6 @@ KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit) {
 template <class K, class Visit>
 KV_VISIT void VisitEquality(const K& m, Visit&& visit) {
   VisitValues(Fields<K>::Equality(m), visit);
-}
-
-template <class Visit>
-KV_VISIT void VisitEquality(const kvMaterialAnisotropic2d2order& m, Visit&& visit) {
-  typedef Fields<kvMaterialAnisotropic2d2order> F;
-  if (!VisitValues(F::Head(m), visit)) return;
-  for (const F::Layer& layer : m.Attributes()) {
-    if (!VisitValues(F::LayerFields::Equality(layer), visit)) return;
-  }
-  VisitValues(Fields<kvStandardMaterial>::Equality(m), visit);
 }
 
 #undef KV_VISIT
