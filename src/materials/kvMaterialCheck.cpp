@@ -23,8 +23,6 @@ using detail::Fields;
 using detail::Flag;
 using detail::TermsField;
 typedef kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record1;
-typedef kvMaterialAnisotropic2d2order::Anisotropic2d2orderAttributes Layer;
-typedef kvMaterialAnisotropic2d2order::LayerList LayerList;
 typedef kvMaterialFinding F;
 
 std::string Text(double value) {
@@ -160,6 +158,13 @@ class Checker {
   void Compare(const TermsField<N>& f) {
     for (std::size_t i = 0; i < N; ++i) m_compared.insert(f.values + i);
   }
+  // Compared exactly, not within the accuracy: the layer count.
+  template <class T>
+  void Compare(const detail::Exact<T>&) {}
+  template <class Element, class List>
+  void Compare(const detail::ListField<Element, List>& f) {
+    for (const Element& element : f.elements) Compared(List::Of(element));
+  }
 
   void Number(const std::string& path, const double& value) {
     if (!std::isfinite(value)) {
@@ -194,9 +199,10 @@ class Checker {
   void Value(const std::string& path, const Field<const Record1>& f) {
     Stored(path, Fields<Record1>::All(f.value));
   }
-  void Value(const std::string& path, const Field<const LayerList>& f) {
-    for (std::size_t i = 0; i < f.value.size(); ++i) {
-      Stored(Index(path, i), Fields<Layer>::All(f.value[i]));
+  template <class Element, class List>
+  void Value(const std::string& path, const detail::ListField<Element, List>& f) {
+    for (std::size_t i = 0; i < f.elements.size(); ++i) {
+      Stored(Index(path, i), List::Of(f.elements[i]));
     }
   }
 
@@ -236,12 +242,7 @@ void Check(Checker& c, const kvMaterialAnisotropic2d1order& m) {
 }
 
 void Check(Checker& c, const kvMaterialAnisotropic2d2order& m) {
-  typedef Fields<kvMaterialAnisotropic2d2order> K;
-  // The layer count is compared exactly, not within the accuracy.
-  c.Compared(std::make_tuple(std::get<1>(K::Head(m))));
-  for (const Layer& layer : m.Attributes()) c.Compared(K::LayerFields::Equality(layer));
-  c.Compared(Fields<kvStandardMaterial>::Equality(m));
-  c.Stored("", K::Stored(m));
+  Check<kvMaterialAnisotropic2d2order>(c, m);
   c.Standard(m);
   for (std::size_t i = 0; i < m.Attributes().size(); ++i) {
     matrix2d<5, 5, double> full;
