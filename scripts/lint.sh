@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Static checks of the libraries: formatting, clang-tidy (.clang-tidy) and cppcheck. Fails on
-# any finding.
+# Static checks of the libraries: formatting, clang-tidy (.clang-tidy) and cppcheck; and of the
+# pages: every link leads to a file and a heading. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build test lint
@@ -13,4 +13,5 @@ clang-format --dry-run --Werror $sources
 clang-tidy -p "$build" --quiet $(git ls-files 'src/*.cpp')
 cppcheck --enable=warning,performance,portability --std=c++17 --inline-suppr --error-exitcode=1 \
   --quiet -Iinclude src/
+python3 scripts/check_links.py
 echo "lint: clean"
