@@ -44,6 +44,24 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
   return CountedAllocation(size);
 }
+// The nothrow forms too, which a library may call (the JSON parser does): every block is then
+// released by the replaced operator delete, never by one of another allocator.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAllocation(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return operator new(size, std::nothrow);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  CountedRelease(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  CountedRelease(p);
+}
 void operator delete(void* p) noexcept {
   CountedRelease(p);
 }

@@ -391,12 +391,14 @@ TEST(MaterialCatalog, FindsEqualIntegersBeyondTheDoubles) {
     for (long base : {(1L << 53) + 1, (1L << 54) - 3, 18014398509495243L, (1L << 62) + 5,
                       -(1L << 62) - 77, std::numeric_limits<long>::max() - 50}) {
       for (long d = -102; d <= 102; ++d) {
-        const kvMaterialGeneralSpring held(base, 0, 0, nullptr), candidate(base + d, 0, 0, nullptr);
+        long near;
+        if (__builtin_add_overflow(base, d, &near)) continue;
+        const kvMaterialGeneralSpring held(base, 0, 0, nullptr), candidate(near, 0, 0, nullptr);
         kvMaterialCatalog catalog;
         catalog.Insert(held);
         const std::size_t expected = held == candidate ? 0 : kNone;
         ASSERT_EQ(catalog.Find(candidate), expected)
-            << "accuracy " << accuracy << ", held " << base << ", candidate " << base + d;
+            << "accuracy " << accuracy << ", held " << base << ", candidate " << near;
         ASSERT_EQ(catalog.Insert(candidate), expected == 0 ? 0u : 1u);
       }
     }
