@@ -49,10 +49,17 @@ void BindAnisotropic2d2order(py::module_& m) {
           "The layers as a new list of record copies, first layer first.")
       .def(
           "get_full_material_matrix",
-          [](const kvMaterialAnisotropic2d2order& self, long layer) {
+          [](const kvMaterialAnisotropic2d2order& self, const py::object& layer) {
+            if (!PyIndex_Check(layer.ptr())) {
+              throw py::type_error("layer must be an integer, not " + TypeName(layer));
+            }
+            // Any integer: one beyond Py_ssize_t is out of range like any other.
+            const Py_ssize_t i = PyNumber_AsSsize_t(layer.ptr(), PyExc_IndexError);
+            if (i == -1 && PyErr_Occurred()) PyErr_Clear();
             Nelvar::Kivo::Space::matrix2d<5, 5, double> full;
-            if (layer < 0 || !self.GetFullMaterialMatrix(static_cast<std::size_t>(layer), full)) {
-              throw py::index_error("layer " + std::to_string(layer) + " is not in a list of " +
+            if (i < 0 || !self.GetFullMaterialMatrix(static_cast<std::size_t>(i), full)) {
+              throw py::index_error("layer " + std::string(py::str(layer)) +
+                                    " is not in a list of " +
                                     std::to_string(self.Attributes().size()) + " layers");
             }
             return MatrixArray(full);

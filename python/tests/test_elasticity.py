@@ -77,6 +77,10 @@ def test_Anisotropic_FullMaterialMatrixHoldsBothTriangles():
         assert full.shape == (5, 5)
         np.testing.assert_array_equal(full, full.T)
         assert full[4, 1] == full[1, 4] == 100 * i + 52
-    for layer in (2, -1):
+    np.testing.assert_array_equal(second.get_full_material_matrix(np.int64(1)),
+                                  second.get_full_material_matrix(1))
+    for layer in (2, -1, 2**70):
         with pytest.raises(IndexError):
             second.get_full_material_matrix(layer)
+    with pytest.raises(TypeError):
+        second.get_full_material_matrix(1.0)  # type: ignore[arg-type]
