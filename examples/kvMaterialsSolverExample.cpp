@@ -9,8 +9,8 @@
 //
 // The path defaults to ccx on PATH; --keep leaves the decks and the solver's output in the
 // directory it prints. Exit status: 0 when every comparison holds, 1 when one does not, 2
-// when the solver could not be run or its output not read. docs/elasticity.md walks through
-// it.
+// when the material's check finds a value no solver should get, or the solver could not be
+// run or its output not read. docs/elasticity.md walks through it.
 
 #include <dirent.h>
 #include <fcntl.h>
