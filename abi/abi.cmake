@@ -59,7 +59,7 @@ if(EXPECT STREQUAL "same")
     message(FATAL_ERROR
       "The ABI of ${LIBRARY} differs from ${BASELINE} (abidiff exit ${rc}):\n\n${report}\n"
       "A change that breaks hosts needs a SOVERSION bump; refresh the baseline deliberately "
-      "with abi/update.sh (see docs/abi.md).")
+      "with abi/update.sh (see docs/maintainers/abi.md).")
   endif()
   message(STATUS "The ABI of ${LIBRARY} matches ${BASELINE}")
 elseif(EXPECT STREQUAL "changed")
