@@ -6,6 +6,20 @@ namespace kvpy {
 using Nelvar::Kivo::Materials::kvMaterialElastic;
 using Nelvar::Kivo::Space::matrix2d;
 
+namespace {
+
+// A method giving one of the material's stiffness matrices as a new array.
+template <std::size_t N>
+auto Stiffness(bool (kvMaterialElastic::*stiffness)(matrix2d<N, N, double>&) const) {
+  return [stiffness](const kvMaterialElastic& self) {
+    matrix2d<N, N, double> c;
+    (self.*stiffness)(c);
+    return MatrixArray(c);
+  };
+}
+
+}  // namespace
+
 void BindElastic(py::module_& m) {
   auto cls = BindKind<kvMaterialElastic, kvStandardMaterial>(
       m, "kvMaterialElastic",
@@ -30,31 +44,15 @@ void BindElastic(py::module_& m) {
       .def("lame_lambda", &kvMaterialElastic::LameLambda,
            "Lame's lambda of Young and Poisson, as the module's function of the same name gives "
            "it.")
-      .def(
-          "isotropic_stiffness_3d",
-          [](const kvMaterialElastic& self) {
-            matrix2d<6, 6, double> c;
-            self.IsotropicStiffness3d(c);
-            return MatrixArray(c);
-          },
-          "The 6 x 6 stiffness of Young and Poisson, as the module's function of the same name "
-          "gives it.")
-      .def(
-          "plane_strain_stiffness",
-          [](const kvMaterialElastic& self) {
-            matrix2d<3, 3, double> c;
-            self.PlaneStrainStiffness(c);
-            return MatrixArray(c);
-          },
-          "The 3 x 3 plane-strain stiffness, as the module's function of the same name gives it.")
-      .def(
-          "plane_stress_stiffness",
-          [](const kvMaterialElastic& self) {
-            matrix2d<3, 3, double> c;
-            self.PlaneStressStiffness(c);
-            return MatrixArray(c);
-          },
-          "The 3 x 3 plane-stress stiffness, as the module's function of the same name gives it.");
+      .def("isotropic_stiffness_3d", Stiffness<6>(&kvMaterialElastic::IsotropicStiffness3d),
+           "The 6 x 6 stiffness of Young and Poisson, as the module's function of the same name "
+           "gives it.")
+      .def("plane_strain_stiffness", Stiffness<3>(&kvMaterialElastic::PlaneStrainStiffness),
+           "The 3 x 3 plane-strain stiffness, as the module's function of the same name gives "
+           "it.")
+      .def("plane_stress_stiffness", Stiffness<3>(&kvMaterialElastic::PlaneStressStiffness),
+           "The 3 x 3 plane-stress stiffness, as the module's function of the same name gives "
+           "it.");
   RefuseSecondInit(cls);
 }
 
