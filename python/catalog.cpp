@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include "bindings.h"
+#include "construct.h"
 #include "materials/kvMaterialCatalog.h"
 #include "support.h"
 
@@ -16,7 +17,7 @@ using Nelvar::Kivo::Materials::kvMaterialCatalog;
 
 // A copy of the material at index (negative from the end): the catalog keeps its own. An
 // integer beyond any index, however large, is out of range.
-Holder<kvMaterial> CopyAt(const kvMaterialCatalog& c, const py::object& index) {
+py::object CopyAt(const kvMaterialCatalog& c, const py::object& index) {
   if (!PyIndex_Check(index.ptr())) {
     throw py::type_error("kvMaterialCatalog indices must be integers, not " + TypeName(index));
   }
@@ -28,7 +29,7 @@ Holder<kvMaterial> CopyAt(const kvMaterialCatalog& c, const py::object& index) {
   const auto size = static_cast<Py_ssize_t>(c.Size());
   if (i < 0) i += size;
   if (i < 0 || i >= size) throw py::index_error("kvMaterialCatalog index out of range");
-  return Holder<kvMaterial>(c.At(static_cast<std::size_t>(i)).Clone());
+  return WrapAny(Holder<kvMaterial>(c.At(static_cast<std::size_t>(i)).Clone()));
 }
 
 [[noreturn]] void RefuseSubclass(py::handle material, const std::string& what) {
@@ -65,7 +66,7 @@ void BindCatalog(py::module_& m) {
       .def("__iter__",
            [](const kvMaterialCatalog& c) {
              py::list copies;
-             for (const kvMaterial& h : c) copies.append(Holder<kvMaterial>(h.Clone()));
+             for (const kvMaterial& h : c) copies.append(WrapAny(Holder<kvMaterial>(h.Clone())));
              return py::iter(copies);
            })
       .def(
@@ -101,6 +102,22 @@ void BindCatalog(py::module_& m) {
           },
           py::arg("materials"),
           "insert of each material of a sequence in turn, faster: the list of their indexes.")
+      .def(
+          "insert_arrays",
+          [](kvMaterialCatalog& c, const py::handle kind, const py::kwargs& columns) {
+            const ArraysInsert insert =
+                PyType_Check(kind.ptr())
+                    ? FindArraysInsert(reinterpret_cast<PyTypeObject*>(kind.ptr()))
+                    : nullptr;
+            if (insert == nullptr) {
+              throw py::type_error("kind must be one of the library's kinds, not " +
+                                   py::repr(kind).cast<std::string>());
+            }
+            return insert(c, columns);
+          },
+          py::arg("kind"),
+          "insert_all(kind.from_arrays(**columns)) without making the Python objects: the "
+          "indexes, a numpy array of one per row.")
       .def(
           "find",
           [](const kvMaterialCatalog& c, const py::object& material) {

@@ -3,20 +3,10 @@
 #include <pybind11/eval.h>
 
 #include "bindings.h"
+#include "construct.h"
 #include "support.h"
 
 namespace kvpy {
-
-namespace {
-
-// C++ sets the three values of a standard material by its assignment through
-// kvStandardMaterial&, which copies those three and nothing else.
-void SetStandardValues(kvStandardMaterial& self, double density, double damp, double alpha) {
-  static_cast<kvStandardMaterial&>(self) =
-      kvMaterialElastic(density, damp, alpha, 0.0, 0.0, 0L, 0.0);
-}
-
-}  // namespace
 
 void BindMaterials(py::module_& m) {
   py::class_<kvMaterial, Holder<kvMaterial>> material(
@@ -50,8 +40,28 @@ void BindMaterials(py::module_& m) {
           "Deprecated: description().");
   material.attr("__hash__") = py::none();
 
+  m.def(
+      "to_arrays",
+      [](const py::object& materials) {
+        if (!IsSequence(materials)) {
+          throw py::type_error("materials must be a sequence of materials, not " +
+                               TypeName(materials));
+        }
+        if (PySequence_Size(materials.ptr()) == 0) {
+          throw py::value_error(
+              "to_arrays cannot tell the kind of no materials: <Kind>.to_arrays([]) gives the "
+              "empty arrays of a kind");
+        }
+        const py::object first = ItemOf(materials, 0, "materials");
+        MaterialOf(first, "materials[0]");
+        return py::type::of(first).attr("to_arrays")(materials);
+      },
+      py::arg("materials"),
+      "The values of materials of one kind as numpy arrays of one row per material, under the "
+      "keywords of that kind's from_arrays: <Kind>.from_arrays(**to_arrays(ms)) gives "
+      "materials identical to ms. TypeError names the first material of another kind.");
   m.def("_clone_into",
-        [](const py::handle target, const kvMaterial& source) { CloneInto(target, source); });
+        [](const py::handle target, const kvMaterial& source) { CloneInto(target.ptr(), source); });
   // The Python state of a Python subclass's object, carried by copy and pickle as they carry
   // any object's: what the class's own __getstate__ gives, or else __dict__ and the slots, and
   // given back through __setstate__, or else into __dict__ and the slots.
@@ -104,15 +114,15 @@ def _copy_subclass(obj, memo):
   standard
       .def_property("Density", &kvStandardMaterial::Density,
                     [](kvStandardMaterial& self, const py::object& value) {
-                      SetStandardValues(self, ToReal(value, "Density"), self.Damp(), self.Alpha());
+                      AssignStandard(self, ToReal(value, "Density"), self.Damp(), self.Alpha());
                     })
       .def_property("Damp", &kvStandardMaterial::Damp,
                     [](kvStandardMaterial& self, const py::object& value) {
-                      SetStandardValues(self, self.Density(), ToReal(value, "Damp"), self.Alpha());
+                      AssignStandard(self, self.Density(), ToReal(value, "Damp"), self.Alpha());
                     })
       .def_property("Alpha", &kvStandardMaterial::Alpha,
                     [](kvStandardMaterial& self, const py::object& value) {
-                      SetStandardValues(self, self.Density(), self.Damp(), ToReal(value, "Alpha"));
+                      AssignStandard(self, self.Density(), self.Damp(), ToReal(value, "Alpha"));
                     });
 }
 

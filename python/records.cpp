@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "construct.h"
 #include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterials.h"
 #include "support.h"
@@ -31,7 +32,7 @@ py::object ToPython(std::unique_ptr<kvMaterial> material) {
       [&](auto& kind) {
         typedef std::decay_t<decltype(kind)> K;
         material.release();
-        result = py::cast(Holder<K>(&kind));
+        result = Wrap(Holder<K>(&kind));
       },
       LibraryKinds());
   if (!result) throw py::type_error("a record gave a material of an unexpected kind");
@@ -109,7 +110,7 @@ def from_record(record: str) -> "kvMaterial":
             [&](auto& kind) {
               typedef std::decay_t<decltype(kind)> K;
               material.release();
-              Place(target, Holder<K>(&kind));
+              Settle(target.ptr(), Holder<K>(&kind));
             },
             LibraryKinds());
       },

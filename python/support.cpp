@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -61,43 +62,24 @@ const kvMaterial& MaterialOf(py::handle obj, const std::string& what) {
   return *material;
 }
 
-void PlaceValue(py::handle obj, const std::type_info& type, void* value, const void* holder) {
-  py::detail::type_info* bound = py::detail::get_type_info(type, /*throw_if_missing=*/true);
-  if (!PyType_IsSubtype(Py_TYPE(obj.ptr()), bound->type)) {
-    throw py::type_error(TypeName(obj) + " is not a " + bound->type->tp_name);
-  }
-  auto* instance = reinterpret_cast<py::detail::instance*>(obj.ptr());
-  py::detail::value_and_holder v_h = instance->get_value_and_holder(bound);
-  if (v_h.value_ptr() != nullptr || v_h.holder_constructed()) {
-    throw py::type_error(TypeName(obj) + " already holds a value");
-  }
-  v_h.value_ptr() = value;
-  // Registers the object and copies the holder into it, as pybind11's constructors do.
-  bound->init_instance(instance, holder);
-}
-
-void CloneInto(py::handle target, const kvMaterial& source) {
-  const bool known = VisitKind(
-      source,
-      [target](const auto& kind) {
-        typedef std::decay_t<decltype(kind)> K;
-        Place(target, Holder<K>(kind.Clone()));
-      },
-      LibraryKinds());
-  if (!known) throw py::type_error("a material of an unexpected kind");
-}
-
-py::object CopyOfSubclass(py::handle self, py::handle memo) {
-  return py::module_::import("kvmaterials").attr("_copy_subclass")(self, memo);
-}
-
 bool IsText(py::handle h) {
   return PyUnicode_Check(h.ptr()) || PyBytes_Check(h.ptr()) || PyByteArray_Check(h.ptr());
 }
 
 bool IsSequence(py::handle h) {
+  if (PyList_CheckExact(h.ptr()) || PyTuple_CheckExact(h.ptr())) return true;
+  if (py::detail::npy_api::get().PyArray_Check_(h.ptr())) {
+    return py::detail::array_proxy(h.ptr())->nd != 0;
+  }
   if (IsText(h) || !PySequence_Check(h.ptr())) return false;
-  // numpy's 0-d arrays offer the sequence protocol but have no length.
+  // numpy's 0-d arrays offer the sequence protocol but have no length, and so may other
+  // arrays that say so by an ndim of 0. An object without a __dict__ whose type has no ndim
+  // has none: the lookup that would raise AttributeError is spared.
+  static PyObject* const ndim_name = PyUnicode_InternFromString("ndim");  // never released
+  if (Py_TYPE(h.ptr())->tp_dictoffset == 0 && ndim_name != nullptr &&
+      _PyType_Lookup(Py_TYPE(h.ptr()), ndim_name) == nullptr) {
+    return true;
+  }
   if (PyObject_HasAttrString(h.ptr(), "ndim")) {
     const py::object ndim = py::reinterpret_borrow<py::object>(h).attr("ndim");
     if (PyLong_Check(ndim.ptr()) && PyLong_AsLong(ndim.ptr()) == 0) return false;
@@ -105,21 +87,145 @@ bool IsSequence(py::handle h) {
   return true;
 }
 
-double ToReal(py::handle h, const std::string& what) {
+std::string Where::Text() const {
+  std::string text = name;
+  if (row >= 0) text += "[" + std::to_string(row) + "]";
+  if (column >= 0) text += "[" + std::to_string(column) + "]";
+  return text;
+}
+
+double ToRealOther(py::handle h, const Where& where) {
   if (!IsText(h) && !PyComplex_Check(h.ptr()) && !IsNumpyComplex(h)) {
     const double value = PyFloat_AsDouble(h.ptr());
     if (!(value == -1.0 && PyErr_Occurred())) return value;
     if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
     PyErr_Clear();
   }
-  throw py::type_error(what + " must be a real number, not " + TypeName(h));
+  throw py::type_error(where.Text() + " must be a real number, not " + TypeName(h));
 }
 
-bool ToBool(py::handle h, const std::string& what) {
+bool ToBool(py::handle h, const Where& where) {
   if (PyBool_Check(h.ptr())) return h.ptr() == Py_True;
   const std::string type = TypeName(h);
   if (type == "numpy.bool_" || type == "numpy.bool") return PyObject_IsTrue(h.ptr()) == 1;
-  throw py::type_error(what + " must be a bool, not " + type);
+  throw py::type_error(where.Text() + " must be a bool, not " + type);
+}
+
+namespace {
+
+// numpy's native float64, made once: it lives as long as the module.
+const py::dtype& DoubleType() {
+  static const py::dtype* const type = new py::dtype(py::dtype::of<double>());
+  return *type;
+}
+
+// Whether a buffer format names one native double.
+bool IsNativeDouble(const char* format) {
+  if (format == nullptr) return false;
+  if (*format == '@' || *format == '=') {
+    ++format;
+  } else if (*format == (PY_BIG_ENDIAN ? '>' : '<')) {
+    ++format;
+  }
+  return format[0] == 'd' && format[1] == '\0';
+}
+
+// Copies a one-dimensional buffer of n native doubles into out and returns true; false, with
+// out unchanged, for any other buffer (the caller reads its items instead). ValueError for a
+// buffer of doubles of another length.
+bool ReadDoubleBuffer(PyObject* o, const char* what, std::size_t n, double* out) {
+  Py_buffer view;
+  if (PyObject_GetBuffer(o, &view, PyBUF_STRIDES | PyBUF_FORMAT) != 0) {
+    PyErr_Clear();
+    return false;
+  }
+  const bool doubles =
+      view.ndim == 1 && view.itemsize == sizeof(double) && IsNativeDouble(view.format);
+  const std::size_t size = doubles ? static_cast<std::size_t>(view.shape[0]) : 0;
+  if (doubles && size == n) {
+    const char* p = static_cast<const char*>(view.buf);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::memcpy(out + i, p + static_cast<Py_ssize_t>(i) * view.strides[0], sizeof(double));
+    }
+  }
+  PyBuffer_Release(&view);
+  if (doubles && size != n) {
+    throw py::value_error(std::string(what) + " must hold exactly " + std::to_string(n) +
+                          " values, got " + std::to_string(size));
+  }
+  return doubles;
+}
+
+// The same for a one-dimensional numpy array of native doubles, read without the buffer
+// protocol, whose export costs more than the copy.
+bool ReadDoubleArray(PyObject* o, const char* what, std::size_t n, double* out) {
+  const py::detail::npy_api& numpy = py::detail::npy_api::get();
+  if (!numpy.PyArray_Check_(o)) return false;
+  const py::detail::PyArray_Proxy* a = py::detail::array_proxy(o);
+  if (a->nd != 1 || !numpy.PyArray_EquivTypes_(a->descr, DoubleType().ptr())) return false;
+  const auto size = static_cast<std::size_t>(a->dimensions[0]);
+  if (size != n) {
+    throw py::value_error(std::string(what) + " must hold exactly " + std::to_string(n) +
+                          " values, got " + std::to_string(size));
+  }
+  const char* p = a->data;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(out + i, p + static_cast<Py_ssize_t>(i) * a->strides[0], sizeof(double));
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadTerms(py::handle h, const char* what, std::size_t n, double* out) {
+  PyObject* o = h.ptr();
+  const auto wrong_length = [&](std::size_t size) {
+    return py::value_error(std::string(what) + " must hold exactly " + std::to_string(n) +
+                           " values, got " + std::to_string(size));
+  };
+  if (PyTuple_CheckExact(o)) {
+    if (static_cast<std::size_t>(PyTuple_GET_SIZE(o)) != n) {
+      throw wrong_length(static_cast<std::size_t>(PyTuple_GET_SIZE(o)));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = ToReal(PyTuple_GET_ITEM(o, static_cast<Py_ssize_t>(i)),
+                      Where{what, static_cast<std::ptrdiff_t>(i)});
+    }
+    return;
+  }
+  if (PyList_CheckExact(o)) {
+    if (static_cast<std::size_t>(PyList_GET_SIZE(o)) != n) {
+      throw wrong_length(static_cast<std::size_t>(PyList_GET_SIZE(o)));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      // The __float__ of an item may change the list: the length is checked again for each
+      // item, and an item that is no float is held while it is converted.
+      if (static_cast<std::size_t>(PyList_GET_SIZE(o)) <= i) {
+        throw py::value_error(std::string(what) + "[" + std::to_string(i) +
+                              "] cannot be read although len(" + what + ") said it exists");
+      }
+      PyObject* item = PyList_GET_ITEM(o, static_cast<Py_ssize_t>(i));
+      if (PyFloat_Check(item)) {
+        out[i] = PyFloat_AS_DOUBLE(item);
+      } else {
+        out[i] = ToReal(py::reinterpret_borrow<py::object>(item),
+                        Where{what, static_cast<std::ptrdiff_t>(i)});
+      }
+    }
+    return;
+  }
+  if (ReadDoubleArray(o, what, n, out)) return;
+  // A buffer of one dimension (never text) is a sequence: its doubles are read whole.
+  if (!IsText(h) && PyObject_CheckBuffer(o) && ReadDoubleBuffer(o, what, n, out)) return;
+  const std::string expected = "a sequence of " + std::to_string(n) + " real numbers";
+  if (!IsSequence(h)) {
+    throw py::type_error(std::string(what) + " must be " + expected + ", not " + TypeName(h));
+  }
+  const std::size_t size = LengthOf(h, what, expected);
+  if (size != n) throw wrong_length(size);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = ToReal(ItemOf(h, i, what), Where{what, static_cast<std::ptrdiff_t>(i)});
+  }
 }
 
 std::size_t LengthOf(py::handle h, const std::string& what, const std::string& expected) {
@@ -169,6 +275,10 @@ kvMaterialAnisotropic2d2order::LayerList ToLayers(py::handle h, const std::strin
     layers.push_back(item.cast<const Layer&>());
   }
   return layers;
+}
+
+void AssignStandard(kvStandardMaterial& m, double density, double damp, double alpha) {
+  static_cast<kvStandardMaterial&>(m) = kvMaterialElastic(density, damp, alpha, 0.0, 0.0, 0L, 0.0);
 }
 
 py::array_t<double> ReadOnlyArray(const double* data, std::size_t n) {

@@ -73,13 +73,40 @@ bool IsText(py::handle h);
 // A sequence of values: not text, not a number, not a 0-d array.
 bool IsSequence(py::handle h);
 
+// Where a value comes from, for the messages: an argument ("density"), an item of one
+// ("k[3]"), a value of an array argument ("k[12][3]"); formatted only for a message.
+struct Where {
+  const char* name;
+  std::ptrdiff_t row = -1;
+  std::ptrdiff_t column = -1;
+  std::string Text() const;
+};
+
+double ToRealOther(py::handle h, const Where& where);
+
 // A real number: an int, a bool, a float, or any object with __float__ or __index__ (numpy
 // scalars among them). Text is refused, never parsed, and so is a complex number, numpy's
-// included. Raises TypeError naming `what`.
-double ToReal(py::handle h, const std::string& what);
+// included. Raises TypeError naming `where`.
+inline double ToReal(py::handle h, const Where& where) {
+  PyObject* o = h.ptr();
+  if (PyFloat_Check(o)) return PyFloat_AS_DOUBLE(o);
+  if (PyLong_CheckExact(o)) {
+    const double value = PyLong_AsDouble(o);
+    if (value == -1.0 && PyErr_Occurred()) throw py::error_already_set();  // beyond a double
+    return value;
+  }
+  return ToRealOther(h, where);
+}
+inline double ToReal(py::handle h, const std::string& what) {
+  return ToReal(h, Where{what.c_str()});
+}
 
-// A bool or a numpy bool, nothing else (not None, not a number). Raises TypeError naming `what`.
-bool ToBool(py::handle h, const std::string& what);
+// A bool or a numpy bool, nothing else (not None, not a number). Raises TypeError naming
+// `where`.
+bool ToBool(py::handle h, const Where& where);
+inline bool ToBool(py::handle h, const std::string& what) {
+  return ToBool(h, Where{what.c_str()});
+}
 
 // The length of a sequence argument. A TypeError naming `what` when it has none (a 0-d array,
 // a number) or when len() fails.
@@ -89,20 +116,19 @@ std::size_t LengthOf(py::handle h, const std::string& what, const std::string& e
 // when it cannot be read (a len() that lies).
 py::object ItemOf(py::handle h, std::size_t i, const std::string& what);
 
-// Exactly N real numbers from a sequence (a list, a tuple, a one-dimensional numpy array).
+// Exactly n real numbers from a sequence, into out, in one pass: a list or a tuple item by
+// item, a one-dimensional buffer of native doubles (a float64 numpy array, array('d'), a
+// memoryview of doubles) copied whole, any other sequence (a numpy array of another dtype
+// among them) through its items. TypeError naming `what` for what is no sequence (text, a
+// number, a 0-d array) and for an item that is no real number, ValueError for another
+// length.
+void ReadTerms(py::handle h, const char* what, std::size_t n, double* out);
+
+// The same into an array.
 template <std::size_t N>
 std::array<double, N> ToTerms(py::handle h, const std::string& what) {
-  const std::string expected = "a sequence of " + std::to_string(N) + " real numbers";
-  if (!IsSequence(h)) throw py::type_error(what + " must be " + expected + ", not " + TypeName(h));
-  const std::size_t size = LengthOf(h, what, expected);
-  if (size != N) {
-    throw py::value_error(what + " must hold exactly " + std::to_string(N) + " values, got " +
-                          std::to_string(size));
-  }
   std::array<double, N> terms;
-  for (std::size_t i = 0; i < N; ++i) {
-    terms[i] = ToReal(ItemOf(h, i, what), what + "[" + std::to_string(i) + "]");
-  }
+  ReadTerms(h, what.c_str(), N, terms.data());
   return terms;
 }
 
@@ -122,15 +148,6 @@ bool IsBoundClass(py::handle obj);
 
 // "the class MyElastic, a Python subclass of kvMaterialElastic", for the messages of refusals.
 std::string SubclassText(py::handle obj);
-
-// Gives obj, a new object of kind T or of a Python subclass of T that holds no value yet,
-// its value, shared with `value`. Raises TypeError when obj is of another class or already
-// holds a value.
-void PlaceValue(py::handle obj, const std::type_info& type, void* value, const void* holder);
-template <class T>
-void Place(py::handle obj, const Holder<T>& value) {
-  PlaceValue(obj, typeid(T), value.get(), &value);
-}
 
 // The material obj holds, or null when obj is no material (None included).
 const kvMaterial* AsMaterial(py::handle obj);
@@ -165,13 +182,10 @@ std::vector<const kvMaterial*> MaterialsOf(py::handle sequence, const std::strin
   return materials;
 }
 
-// Gives target, a new object of a Python subclass of source's kind, a copy of source's value.
-void CloneInto(py::handle target, const kvMaterial& source);
+// Sets the density, damping and alpha of m and nothing else, as C++ sets them by assignment
+// through kvStandardMaterial&.
+void AssignStandard(kvStandardMaterial& m, double density, double damp, double alpha);
 
-// A new object of self's Python subclass with a copy of its value and its state (what
-// __getstate__ gives, deep-copied through memo unless memo is None), as copy.copy and
-// copy.deepcopy would make it.
-py::object CopyOfSubclass(py::handle self, py::handle memo);
 // A read-only one-dimensional copy of n terms.
 py::array_t<double> ReadOnlyArray(const double* data, std::size_t n);
 
@@ -266,31 +280,6 @@ void BindRecord(py::handle scope, const char* name, const Field<Record> (&fields
   cls.def("__copy__", [](const Record& r) { return r; });
   cls.def("__deepcopy__", [](const Record& r, const py::dict&) { return r; });
   RefuseSecondInit(cls);
-}
-
-// A copy of self, a material of kind T or of a Python subclass of T; memo is None for a
-// shallow copy.
-template <class T>
-py::object CopyOf(const py::object& self, const py::object& memo) {
-  const T& value = self.cast<const T&>();
-  if (IsBoundClass(self)) return py::cast(Holder<T>(value.Clone()));
-  return CopyOfSubclass(self, memo);
-}
-
-// What every kind has: the default constructor, clone and the copy protocol, each giving a
-// new object of the same class, a Python subclass's state included. Each kind calls
-// RefuseSecondInit once its constructors are defined.
-template <class T, class Base>
-py::class_<T, Base, Holder<T>> BindKind(py::module_& m, const char* name, const char* doc) {
-  py::class_<T, Base, Holder<T>> cls(m, name, doc);
-  cls.def(py::init<>(), "The default material of the kind.");
-  cls.def(
-      "clone", [](const py::object& self) { return CopyOf<T>(self, py::none()); },
-      "A new material of the same class, copied from this one (copy.copy).");
-  cls.def("__copy__", [](const py::object& self) { return CopyOf<T>(self, py::none()); });
-  cls.def("__deepcopy__",
-          [](const py::object& self, const py::dict& memo) { return CopyOf<T>(self, memo); });
-  return cls;
 }
 
 }  // namespace kvpy

@@ -1,9 +1,9 @@
 #include "bindings.h"
+#include "construct.h"
 #include "support.h"
 
 namespace kvpy {
 
-using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d1order;
 typedef kvMaterialAnisotropic2d1order::Anisotropic2d1orderAttributes Record;
 
 namespace {
@@ -16,6 +16,31 @@ const Field<Record> kFields[] = {
     {"pairA2", &Record::pairA2},     {"pairB1", &Record::pairB1},     {"pairB2", &Record::pairB2},
 };
 
+// Damping and alpha are arrays-only: the constructor takes them from the pairs, a material may
+// hold others.
+struct Anisotropic2d1order {
+  typedef kvMaterialAnisotropic2d1order T;
+  static auto Fields() {
+    return std::make_tuple(
+        Real<T>{"density", [](const T& m) { return m.Density(); }},
+        Axes<T>{"axes", [](const T& m) { return m.Axes(); }},
+        AttributeRecord<T, Record, 12>{
+            "attributes", [](const T& m) -> const Record& { return m.Attributes(); }, &kFields},
+        HeldReal<T>{"damp", [](const T& m) { return m.Damp(); }},
+        HeldReal<T>{"alpha", [](const T& m) { return m.Alpha(); }});
+  }
+  template <class Make>
+  static auto Build(Make&& make, double density, const vec3d& axes, const Record& attributes,
+                    const double* damp, const double* alpha) {
+    auto m = make(density, axes, attributes);
+    if (damp != nullptr || alpha != nullptr) {
+      AssignStandard(*m, density, damp != nullptr ? *damp : m->Damp(),
+                     alpha != nullptr ? *alpha : m->Alpha());
+    }
+    return m;
+  }
+};
+
 }  // namespace
 
 void BindAnisotropic2d1order(py::module_& m) {
@@ -26,19 +51,9 @@ void BindAnisotropic2d1order(py::module_& m) {
   BindRecord(cls, "Anisotropic2d1orderAttributes", kFields,
              "The attribute record of the first order; a copy, not a view of a material.");
   m.attr("Anisotropic2d1orderAttributes") = cls.attr("Anisotropic2d1orderAttributes");
-  cls.def(py::init(
-              [](const py::object& density, const py::object& axes, const py::object& attributes) {
-                if (!py::isinstance<Record>(attributes)) {
-                  throw py::type_error("attributes must be an Anisotropic2d1orderAttributes, not " +
-                                       TypeName(attributes));
-                }
-                return new kvMaterialAnisotropic2d1order(ToReal(density, "density"),
-                                                         ToVec3d(axes, "axes"),
-                                                         attributes.cast<const Record&>());
-              }),
-          py::arg("density"), py::arg("axes"), py::arg("attributes"))
-      .def_property_readonly("Axes",
-                             [](const kvMaterialAnisotropic2d1order& self) { return self.Axes(); })
+  Construction<Anisotropic2d1order>::Bind(cls);
+  cls.def_property_readonly("Axes",
+                            [](const kvMaterialAnisotropic2d1order& self) { return self.Axes(); })
       .def_property_readonly(
           "Attributes", [](const kvMaterialAnisotropic2d1order& self) { return self.Attributes(); })
       .def(
@@ -50,7 +65,6 @@ void BindAnisotropic2d1order(py::module_& m) {
           },
           "The symmetric 3 x 3 material matrix whose lower triangle d11 ... d33 the record "
           "holds, both triangles.");
-  RefuseSecondInit(cls);
 }
 
 }  // namespace kvpy

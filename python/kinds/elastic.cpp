@@ -1,9 +1,9 @@
 #include "bindings.h"
+#include "construct.h"
 #include "support.h"
 
 namespace kvpy {
 
-using Nelvar::Kivo::Materials::kvMaterialElastic;
 using Nelvar::Kivo::Space::matrix2d;
 
 namespace {
@@ -18,22 +18,32 @@ auto Stiffness(bool (kvMaterialElastic::*stiffness)(matrix2d<N, N, double>&) con
   };
 }
 
+struct Elastic {
+  typedef kvMaterialElastic T;
+  static auto Fields() {
+    return std::make_tuple(Real<T>{"density", [](const T& m) { return m.Density(); }},
+                           Real<T>{"damp", [](const T& m) { return m.Damp(); }},
+                           Real<T>{"alpha", [](const T& m) { return m.Alpha(); }},
+                           Real<T>{"young", [](const T& m) { return m.Young(); }},
+                           Real<T>{"poisson", [](const T& m) { return m.Poisson(); }},
+                           Count<T>{"iyld", [](const T& m) { return m.Iyld(); }},
+                           Real<T>{"yield_", [](const T& m) { return m.GetYield(); }});
+  }
+  template <class Make>
+  static auto Build(Make&& make, double density, double damp, double alpha, double young,
+                    double poisson, long iyld, double yield) {
+    return make(density, damp, alpha, young, poisson, iyld, yield);
+  }
+};
+
 }  // namespace
 
 void BindElastic(py::module_& m) {
   auto cls = BindKind<kvMaterialElastic, kvStandardMaterial>(
       m, "kvMaterialElastic",
       "The isotropic elastic material. 'yield' is a Python keyword: its argument is yield_.");
-  cls.def(py::init([](const py::object& density, const py::object& damp, const py::object& alpha,
-                      const py::object& young, const py::object& poisson, long iyld,
-                      const py::object& yield) {
-            return new kvMaterialElastic(ToReal(density, "density"), ToReal(damp, "damp"),
-                                         ToReal(alpha, "alpha"), ToReal(young, "young"),
-                                         ToReal(poisson, "poisson"), iyld, ToReal(yield, "yield_"));
-          }),
-          py::arg("density"), py::arg("damp"), py::arg("alpha"), py::arg("young"),
-          py::arg("poisson"), py::arg("iyld"), py::arg("yield_"))
-      .def_property_readonly("Young", &kvMaterialElastic::Young)
+  Construction<Elastic>::Bind(cls);
+  cls.def_property_readonly("Young", &kvMaterialElastic::Young)
       .def_property_readonly("Poisson", &kvMaterialElastic::Poisson)
       .def_property_readonly("Iyld", &kvMaterialElastic::Iyld)
       .def_property_readonly("GetYield", &kvMaterialElastic::GetYield)
@@ -53,7 +63,6 @@ void BindElastic(py::module_& m) {
       .def("plane_stress_stiffness", Stiffness<3>(&kvMaterialElastic::PlaneStressStiffness),
            "The 3 x 3 plane-stress stiffness, as the module's function of the same name gives "
            "it.");
-  RefuseSecondInit(cls);
 }
 
 }  // namespace kvpy

@@ -4,7 +4,7 @@ name appears here)."""
 import copy
 import pickle
 import warnings
-from typing import Dict, List, Optional, Sequence
+from typing import Any, Dict, List, Optional, Sequence
 
 import numpy as np
 import numpy.typing as npt
@@ -111,6 +111,40 @@ def main() -> None:
     except kv.RecordError as error:
         assert "kind" in str(error)
     assert sorted(model)[0] is plate1
+
+    # A model from a table: one row per material, scalars for what the rows share.
+    table = np.array([[210.0, 0.3], [70.0, 0.33], [210.0, 0.3]])
+    elastic: List[kv.kvMaterialElastic] = kv.kvMaterialElastic.from_arrays(
+        density=7.85, damp=0.05, alpha=0.5, young=table[:, 0], poisson=table[:, 1], iyld=1,
+        yield_=0.355)
+    columns: Dict[str, npt.NDArray[Any]] = kv.to_arrays(elastic)
+    assert kv.kvMaterialElastic.from_arrays(**columns) == elastic
+    assert kv.kvMaterialCatalog().insert_all(elastic) == [0, 1, 0]
+    found_rows: npt.NDArray[np.int64] = kv.kvMaterialCatalog().insert_arrays(
+        kv.kvMaterialElastic, **columns)
+    assert found_rows.tolist() == [0, 1, 0]
+    shears: List[kv.kvMaterialIsotropicShear] = kv.kvMaterialIsotropicShear.from_arrays(
+        density=7.85, damp=0.02, alpha=0.5, young=[91, 92], poisson=0.3, axialReduction=2,
+        secondOrder=[False, True])
+    plates1 = kv.kvMaterialAnisotropic2d1order.from_arrays(
+        density=[1.0, 2.0], axes=[0, 0, 1], attributes=np.zeros((2, 12)), damp=0.1, alpha=0.2)
+    plates2 = kv.kvMaterialAnisotropic2d2order.from_arrays(
+        density=1.0, numLay=[1, 2], axes=np.eye(3)[:2], attributes=np.zeros((3, 21)),
+        layers=[1, 2], damp=0.1, alpha=0.2)
+    springs = kv.kvMaterialGeneralSpring.from_arrays(matknd=1, ndof1=6, ndof2=6, k=None)
+    grounds = kv.kvMaterialSpringToGround.from_arrays(ndof=6, k=np.zeros((2, 21)), density=1.0,
+                                                      damp=0.0, alpha=[0.0, 0.5])
+    masses = kv.kvMaterialMass.from_arrays(ndof=6, mass=np.ones((2, 21)), scalarMass=2.0)
+    kinds_made: List[Sequence[kv.kvMaterial]] = [shears, plates1, plates2, springs, grounds,
+                                                 masses]
+    assert [len(ms) for ms in kinds_made] == [2, 2, 2, 1, 2, 2]
+    assert kv.kvMaterialIsotropicShear.to_arrays(shears)["secondOrder"].tolist() == [False, True]
+    assert kv.kvMaterialAnisotropic2d1order.to_arrays(plates1)["attributes"].shape == (2, 12)
+    assert kv.kvMaterialAnisotropic2d2order.to_arrays(plates2)["layers"].tolist() == [1, 2]
+    assert kv.kvMaterialGeneralSpring.to_arrays(springs)["k"].shape == (1, 78)
+    assert kv.kvMaterialSpringToGround.to_arrays(grounds)["alpha"].tolist() == [0.0, 0.5]
+    assert kv.kvMaterialMass.to_arrays(masses)["scalarMass"].tolist() == [2.0, 2.0]
+    assert kv.kvMaterialElastic.to_arrays([])["young"].shape == (0,)
 
     kv.set_accuracy(1e-6)
     light = kv.kvMaterialElastic(7.85e-9, 0, 0, 210000, 0.3, 0, 0)

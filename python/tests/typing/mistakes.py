@@ -18,3 +18,7 @@ kv.kvMaterialMass(3.0, 2.5)
 # The accuracy as text:
 # error: Argument 1 to "set_accuracy" has incompatible type "str"; expected "SupportsFloat"  [arg-type]
 kv.set_accuracy("1e-3")
+
+# A misspelt keyword of from_arrays:
+# error: Unexpected keyword argument "yeld_" for "from_arrays" of "kvMaterialElastic"; did you mean "yield_"?  [call-arg]
+kv.kvMaterialElastic.from_arrays(density=1, damp=0, alpha=0, young=1, poisson=0.3, iyld=1, yeld_=0)
