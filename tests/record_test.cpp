@@ -352,6 +352,31 @@ TEST(MaterialRecord, EscapedNamesAndStringsMeanWhatTheySpell) {
   ExpectIdentical(*plain, *read[0]);
 }
 
+// A number for a double reads as the double nearest to its text, whichever way the record is
+// read: with a 26-digit number elsewhere in it, a record takes the slower way.
+TEST(MaterialRecord, NumbersReadAsTheNearestDoubleEitherWay) {
+  const std::pair<const char*, double> cases[] = {
+      {"-0", -0.0},
+      {"0", 0.0},
+      {"-7", -7.0},
+      {"0.5111111111111111111111111", 0.5111111111111111},
+      {"12345678901234567890123456", 1.2345678901234568e25},
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"4.9e-324", 4.9e-324},
+  };
+  for (const auto& c : cases) {
+    const std::string fast = Elastic("210.0", c.first);
+    std::string slow = fast;
+    slow.replace(slow.find("0.355"), 5, "12345678901234567890123456");
+    for (const std::string& text : {fast, slow}) {
+      const std::unique_ptr<kvMaterial> read = kvMaterialRecord::Read(text);
+      EXPECT_PRED2(SameDouble, c.second, static_cast<const kvMaterialElastic&>(*read).Young())
+          << text;
+    }
+  }
+}
+
 // The format and the version are checked before any record is read, in any member order: a
 // document re-saved with sorted keys states its version after its materials.
 TEST(MaterialRecord, VersionIsCheckedBeforeTheMaterialsInAnyOrder) {

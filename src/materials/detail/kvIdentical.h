@@ -1,0 +1,90 @@
+#ifndef KVMATERIALS_SRC_DETAIL_KVIDENTICAL_H
+#define KVMATERIALS_SRC_DETAIL_KVIDENTICAL_H
+
+// Whether two materials are identical: the same class, one of the library's kinds, and every
+// value it stores (Fields<K>::Stored, what its record holds) with the same bits: NaN payloads
+// and signs of zeros count, a layer list's length too. Internal to the library.
+
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+#include "kvComparison.h"
+#include "kvFields.h"
+#include "kvKinds.h"
+#include "materials/kvMaterial.h"
+
+namespace Nelvar::Kivo::Materials::detail {
+
+namespace identical {
+
+inline bool Same(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool Same(long a, long b) {
+  return a == b;
+}
+inline bool Same(bool a, bool b) {
+  return a == b;
+}
+inline bool Same(const vec3d& a, const vec3d& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+template <class S>
+bool Same(const S& a, const S& b);  // a record struct, by its fields
+template <class T>
+bool Same(const Field<T>& a, const Field<T>& b);
+inline bool Same(const Flag& a, const Flag& b) {
+  return a.value == b.value;
+}
+template <std::size_t N>
+bool Same(const TermsField<N>& a, const TermsField<N>& b) {
+  return std::memcmp(a.values, b.values, N * sizeof(double)) == 0;
+}
+template <class Element, class List>
+bool Same(const ListField<Element, List>& a, const ListField<Element, List>& b);
+template <class... F>
+bool Same(const std::tuple<F...>& a, const std::tuple<F...>& b);
+
+template <class S>
+bool Same(const S& a, const S& b) {
+  return Same(Fields<S>::All(a), Fields<S>::All(b));
+}
+template <class T>
+bool Same(const Field<T>& a, const Field<T>& b) {
+  return Same(a.value, b.value);
+}
+template <class Element, class List>
+bool Same(const ListField<Element, List>& a, const ListField<Element, List>& b) {
+  if (a.elements.size() != b.elements.size()) return false;
+  for (std::size_t i = 0; i < a.elements.size(); ++i) {
+    if (!Same(List::Of(a.elements[i]), List::Of(b.elements[i]))) return false;
+  }
+  return true;
+}
+template <class... F, std::size_t... I>
+bool Same(const std::tuple<F...>& a, const std::tuple<F...>& b, std::index_sequence<I...>) {
+  return (Same(std::get<I>(a), std::get<I>(b)) && ...);
+}
+template <class... F>
+bool Same(const std::tuple<F...>& a, const std::tuple<F...>& b) {
+  return Same(a, b, std::index_sequence_for<F...>());
+}
+
+template <class... K>
+bool Of(const kvMaterial& a, const kvMaterial& b, KindList<K...>) {
+  return ((IsExactly<K>(a) && IsExactly<K>(b) &&
+           Same(Fields<K>::Stored(static_cast<const K&>(a)),
+                Fields<K>::Stored(static_cast<const K&>(b)))) ||
+          ...);
+}
+
+}  // namespace identical
+
+inline bool Identical(const kvMaterial& a, const kvMaterial& b) {
+  return identical::Of(a, b, LibraryKinds());
+}
+
+}  // namespace Nelvar::Kivo::Materials::detail
+
+#endif  // KVMATERIALS_SRC_DETAIL_KVIDENTICAL_H
