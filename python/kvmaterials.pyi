@@ -3,9 +3,9 @@
 # Written by hand beside the bindings, and checked against them by three CTest tests:
 # - python_stubtest (mypy's stubtest): every public name of the built module has its stub
 #   here and every stub names something the module has;
-# - python_typing: mypy passes python/tests/typing/correct.py, which uses every public name
+# - python_typing: mypy passes python/tests/typecheck/correct.py, which uses every public name
 #   (the test checks that it does), the tests and the example;
-# - python_typing_mistakes: mypy reports each mistake of python/tests/typing/mistakes.py with
+# - python_typing_mistakes: mypy reports each mistake of python/tests/typecheck/mistakes.py with
 #   the error its line expects, and nothing else.
 # A binding added to the module gets its stub here, a use in correct.py, and, where a mistake
 # is easy to make with it, a line in mistakes.py.
