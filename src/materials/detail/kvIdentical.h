@@ -6,6 +6,7 @@
 // and signs of zeros count, a layer list's length too. Internal to the library.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -18,8 +19,14 @@ namespace Nelvar::Kivo::Materials::detail {
 
 namespace identical {
 
+// The bits, not the values: NaN payloads and the signs of zeros count.
 inline bool Same(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  std::uint64_t x;
+  std::uint64_t y;
+  static_assert(sizeof x == sizeof a, "a double has 64 bits");
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 inline bool Same(long a, long b) {
   return a == b;
@@ -39,7 +46,10 @@ inline bool Same(const Flag& a, const Flag& b) {
 }
 template <std::size_t N>
 bool Same(const TermsField<N>& a, const TermsField<N>& b) {
-  return std::memcmp(a.values, b.values, N * sizeof(double)) == 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!Same(a.values[i], b.values[i])) return false;
+  }
+  return true;
 }
 template <class Element, class List>
 bool Same(const ListField<Element, List>& a, const ListField<Element, List>& b);
