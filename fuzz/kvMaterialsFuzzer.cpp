@@ -34,6 +34,7 @@ using kvtest::Recipe;
 using Nelvar::Kivo::Materials::kvMaterial;
 using Nelvar::Kivo::Materials::kvMaterialIsotropicShear;
 using Nelvar::Kivo::Materials::kvMaterialMass;
+using Nelvar::Kivo::Materials::kvMaterialTolerance;
 using Nelvar::Kivo::Materials::kvStandardMaterial;
 using Nelvar::Kivo::Materials::matrix2d;
 using Nelvar::Kivo::Materials::vec3d;
@@ -114,6 +115,11 @@ void CheckPair(const kvMaterial& a, std::size_t kindA, const kvMaterial& b, std:
   KV_CHECK((a != b) == !equal);
   KV_CHECK(!(a < b && b < a));
   if (ComparedAs(kindA) != ComparedAs(kindB)) KV_CHECK(!equal);
+  // Under a tolerance: symmetric, and only between two objects of one library kind.
+  static const kvMaterialTolerance tolerance = kvMaterialTolerance::Relative(1e-9, 1e-300);
+  const bool close = tolerance.Equal(a, b);
+  KV_CHECK(tolerance.Equal(b, a) == close);
+  if (close) KV_CHECK(kindA == kindB && kindA < kvtest::LibraryKinds::kCount);
 }
 
 // A copy of m, of the same class: equality with m is symmetric, neither is less, and it

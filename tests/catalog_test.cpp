@@ -25,6 +25,7 @@ using kvtest::kInf;
 using kvtest::kNaN;
 using kvtest::Recipe;
 using kvtest::ScopedAccuracy;
+using kvtest::ScopedRounding;
 using kvtest::Shape;
 using Nelvar::Kivo::Materials::kvMaterial;
 using Nelvar::Kivo::Materials::kvMaterialAnisotropic2d2order;
@@ -404,18 +405,6 @@ TEST(MaterialCatalog, FindsEqualIntegersBeyondTheDoubles) {
     }
   }
 }
-
-// Sets the rounding mode for one scope and restores the previous one.
-class ScopedRounding {
- public:
-  explicit ScopedRounding(int mode) : m_saved(std::fegetround()) { std::fesetround(mode); }
-  ~ScopedRounding() { std::fesetround(m_saved); }
-  ScopedRounding(const ScopedRounding&) = delete;
-  ScopedRounding& operator=(const ScopedRounding&) = delete;
-
- private:
-  int m_saved;
-};
 
 // Under a rounding mode other than to nearest, a - b < acc and b - a < acc is not one test of
 // |a - b|, and cells computed in one mode do not hold in another: the catalog must still give

@@ -17,6 +17,7 @@
 #include "materials/kvMaterialRecord.h"
 #include "materials/kvMaterialRecordError.h"
 #include "materials/kvMaterialSpringToGround.h"
+#include "materials/kvMaterialTolerance.h"
 #include "materials/kvMaterialsVersion.h"
 #include "materials/kvStandardMaterial.h"
 

@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -66,6 +67,18 @@ class ScopedGlobalLocale {
 
  private:
   std::locale m_saved;
+};
+
+// Sets the rounding mode for one scope and restores the previous one.
+class ScopedRounding {
+ public:
+  explicit ScopedRounding(int mode) : m_saved(std::fegetround()) { std::fesetround(mode); }
+  ~ScopedRounding() { std::fesetround(m_saved); }
+  ScopedRounding(const ScopedRounding&) = delete;
+  ScopedRounding& operator=(const ScopedRounding&) = delete;
+
+ private:
+  int m_saved;
 };
 
 // "class " and the demangled name of the actual class of an object, as a host computes it.
