@@ -40,6 +40,8 @@ KV_KIND_BINDING(kvMaterialMass, BindMass)
 KV_KIND_BINDING(kvMaterialSpringToGround, BindSpringToGround)
 #undef KV_KIND_BINDING
 
+// kvMaterialTolerance, equal (tolerance.cpp), after the kinds, before the catalog that takes one
+void BindTolerance(pybind11::module_& m);
 void BindCatalog(pybind11::module_& m);  // kvMaterialCatalog (catalog.cpp), after the kinds
 void BindCheck(pybind11::module_& m);    // check, kvMaterialFinding (check.cpp), after the kinds
 void BindRecords(pybind11::module_& m);  // to_record, from_record, ... (records.cpp), last

@@ -38,6 +38,7 @@ PYBIND11_MODULE(kvmaterials, m) {
   kvpy::BindMaterials(m);
   kvpy::BindElasticity(m);
   kvpy::BindKinds(m, kvpy::LibraryKinds());
+  kvpy::BindTolerance(m);
   kvpy::BindCatalog(m);
   kvpy::BindCheck(m);
   kvpy::BindRecords(m);

@@ -161,6 +161,12 @@ def main() -> None:
         kv.kvMaterialFinding.Problem.kNotPositiveSemiDefinite,
         kv.kvMaterialFinding.Problem.kLayerCount))
 
+    tolerance = kv.kvMaterialTolerance.relative(1e-9, absolute=1e-30)
+    parts: List[float] = [tolerance.GetRelative, tolerance.GetAbsolute]
+    alu = kv.kvMaterialElastic(2.70e-9, 0, 0, 210000, 0.3, 0, 0)
+    assert light == alu and not kv.equal(light, alu, tolerance) and kv.equal(light, light, tolerance)
+    assert tolerance.equal(210000, 210000 + 3e-11) and parts == [1e-9, 1e-30]
+
 
 if __name__ == "__main__":
     main()

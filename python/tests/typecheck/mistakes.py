@@ -22,3 +22,11 @@ kv.set_accuracy("1e-3")
 # A misspelt keyword of from_arrays:
 # error: Unexpected keyword argument "yeld_" for "from_arrays" of "kvMaterialElastic"; did you mean "yield_"?  [call-arg]
 kv.kvMaterialElastic.from_arrays(density=1, damp=0, alpha=0, young=1, poisson=0.3, iyld=1, yeld_=0)
+
+# A tolerance made by its constructor rather than by relative():
+# error: Too many arguments for "kvMaterialTolerance"  [call-arg]
+kv.kvMaterialTolerance(1e-9)
+
+# Materials compared under no tolerance:
+# error: Missing positional argument "tolerance" in call to "equal"  [call-arg]
+kv.equal(kv.kvMaterialMass(3, 2.5), kv.kvMaterialMass(3, 2.5))
