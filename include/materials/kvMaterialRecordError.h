@@ -24,12 +24,22 @@ namespace Materials {
 class KVMATERIALS_EXPORT kvMaterialRecordError : public std::runtime_error {
  public:
   kvMaterialRecordError(const std::string& path, std::size_t offset, const std::string& what);
+  // The same in a file: what() begins with the file's name, "model.json: materials[3]...".
+  kvMaterialRecordError(const std::string& file, const std::string& path, std::size_t offset,
+                        const std::string& what);
+  // A file that cannot be opened, read or written: "model.json: cannot be opened: <reason>",
+  // with an empty path and offset 0.
+  kvMaterialRecordError(const std::string& file, const std::string& what);
   kvMaterialRecordError(const kvMaterialRecordError& other);
   kvMaterialRecordError& operator=(const kvMaterialRecordError& other);
   ~kvMaterialRecordError() override;
 
   const std::string& Path() const;
   std::size_t Offset() const;
+  // The file read or written, or "" for a text or a stream.
+  const std::string& File() const;
+  // What is wrong, without where: what() less the file, the path and the offset.
+  const std::string& Reason() const;
 
  private:
   struct Where;

@@ -5,9 +5,10 @@ namespace Kivo {
 namespace Materials {
 namespace {
 
-std::string Message(const std::string& path, std::size_t offset, const std::string& what) {
-  std::string text = path;
-  if (!text.empty()) text += ", ";
+std::string Message(const std::string& file, const std::string& path, std::size_t offset,
+                    const std::string& what) {
+  std::string text = file.empty() ? std::string() : file + ": ";
+  if (!path.empty()) text += path + ", ";
   text += "byte " + std::to_string(offset) + ": " + what;
   return text;
 }
@@ -15,14 +16,24 @@ std::string Message(const std::string& path, std::size_t offset, const std::stri
 }  // namespace
 
 struct kvMaterialRecordError::Where {
+  std::string file;
   std::string path;
   std::size_t offset;
+  std::string reason;
 };
 
 kvMaterialRecordError::kvMaterialRecordError(const std::string& path, std::size_t offset,
                                              const std::string& what)
-    : std::runtime_error(Message(path, offset, what)),
-      m_where(std::make_shared<const Where>(Where{path, offset})) {}
+    : kvMaterialRecordError(std::string(), path, offset, what) {}
+
+kvMaterialRecordError::kvMaterialRecordError(const std::string& file, const std::string& path,
+                                             std::size_t offset, const std::string& what)
+    : std::runtime_error(Message(file, path, offset, what)),
+      m_where(std::make_shared<const Where>(Where{file, path, offset, what})) {}
+
+kvMaterialRecordError::kvMaterialRecordError(const std::string& file, const std::string& what)
+    : std::runtime_error(file + ": " + what),
+      m_where(std::make_shared<const Where>(Where{file, std::string(), 0, what})) {}
 
 kvMaterialRecordError::kvMaterialRecordError(const kvMaterialRecordError& other) = default;
 
@@ -37,6 +48,14 @@ const std::string& kvMaterialRecordError::Path() const {
 
 std::size_t kvMaterialRecordError::Offset() const {
   return m_where->offset;
+}
+
+const std::string& kvMaterialRecordError::File() const {
+  return m_where->file;
+}
+
+const std::string& kvMaterialRecordError::Reason() const {
+  return m_where->reason;
 }
 
 }  // namespace Materials

@@ -36,6 +36,7 @@
 #include "detail/kvKinds.h"
 #include "detail/kvRecordFormat.h"
 #include "detail/kvRecordReader.h"
+#include "materials/kvMaterialNames.h"
 #include "materials/kvMaterialRecordError.h"
 
 namespace Nelvar::Kivo::Materials::detail {
@@ -117,6 +118,10 @@ class DomIn {
  public:
   typedef dom::element Value;
 
+  // names: whether a record may hold a name (one of a document).
+  explicit DomIn(bool names) : m_names(names) {}
+  bool Names() const { return m_names; }
+
   struct Step {
     template <class T>
     Step(DomIn&, T) {}
@@ -189,8 +194,10 @@ class DomIn {
   static bool FailAt(std::size_t, const std::string&) { return false; }
   static bool WrongType(Value, const std::string&) { return false; }
   static bool UnknownField(std::string_view, Value) { return false; }
+  static std::string Newer() { return std::string(); }
 
  private:
+  bool m_names;
   bool m_deferred = false;
 };
 
@@ -215,6 +222,20 @@ class OdIn {
   OdIn& operator=(const OdIn&) = delete;
 
   Path& Where() { return m_path; }
+
+  // Reading a document of the given minor version, whose records may hold names.
+  void InDocument(int minor) {
+    m_names = true;
+    m_minor = minor;
+  }
+  bool Names() const { return m_names; }
+  // What a member or kind this reader does not know may be, in a document newer than it.
+  std::string Newer() const {
+    if (m_minor <= kVersionMinor) return std::string();
+    return ": the document is of version " + std::to_string(kVersionMajor) + "." +
+           std::to_string(m_minor) + ", and a version after " + std::to_string(kVersionMajor) +
+           "." + std::to_string(kVersionMinor) + ", the newest this library reads, added it";
+  }
 
   // The record at buffer[0 .. size), with `allocated` bytes readable from buffer, lying at
   // `shift` in the text.
@@ -321,7 +342,7 @@ class OdIn {
   }
   // A member the object does not have: named in the path where its name is plain.
   [[noreturn]] bool UnknownField(std::string_view name, Value& v) {
-    const std::string reason = "unknown field " + Quoted(name);
+    const std::string reason = "unknown field " + Quoted(name) + Newer();
     const std::size_t offset = Offset(v);
     if (!IsPlainName(name)) FailAt(offset, reason);
     const PathStep step(m_path, name);
@@ -426,6 +447,8 @@ class OdIn {
   const char* m_buffer = nullptr;
   std::size_t m_shift = 0;
   Path m_path;
+  bool m_names = false;
+  int m_minor = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -469,6 +492,14 @@ bool ReadValue(In& in, typename In::Value v, long& out) {
 template <class In>
 bool ReadValue(In& in, typename In::Value v, bool& out) {
   return in.Bool(v, out) == Got::kValue || in.WrongType(v, "true or false");
+}
+
+template <class In>
+bool ReadValue(In& in, typename In::Value v, std::string& out) {
+  std::string_view s;
+  if (in.String(v, s) != Got::kValue) return in.WrongType(v, "a string");
+  out.assign(s.data(), s.size());
+  return true;
 }
 
 // An array of exactly n numbers into element(0), ..., element(n - 1).
@@ -539,14 +570,21 @@ class Members {
     return ReadAt(in, v, i, std::index_sequence_for<V...>());
   }
 
-  // Whether every member was read; else the first missing one is the fault, at offset.
+  // A member a minor version added: its target holds the default, and it may be missing.
+  template <class T>
+  void Default(const Since<T>& since) {
+    Default(since, std::index_sequence_for<V...>());
+  }
+
+  // Whether every member that may not be missing was read; else the first missing one is the
+  // fault, at offset.
   template <class In>
   bool Complete(In& in, std::size_t offset) const {
-    if (m_seen == (kCount == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << kCount) - 1)) {
-      return true;
-    }
+    constexpr std::uint32_t kAll =
+        kCount == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << kCount) - 1;
+    if ((m_seen | m_optional) == kAll) return true;
     std::size_t i = 0;
-    while (m_seen & (std::uint32_t{1} << i)) ++i;
+    while ((m_seen | m_optional) & (std::uint32_t{1} << i)) ++i;
     return in.FailAt(offset, "missing field \"" + std::string(m_names[i]) + "\"");
   }
 
@@ -556,6 +594,19 @@ class Members {
   template <std::size_t... I>
   std::array<std::string_view, kCount> NamesOf(std::index_sequence<I...>) const {
     return {std::string_view(std::get<I>(m_targets).name)...};
+  }
+
+  template <class T, std::size_t... I>
+  void Default(const Since<T>& since, std::index_sequence<I...>) {
+    (DefaultAt<I>(since), ...);
+  }
+  template <std::size_t I, class T>
+  void DefaultAt(const Since<T>& since) {
+    if (since.name != m_names[I]) return;
+    if constexpr (std::is_assignable_v<decltype(std::get<I>(m_targets).value), const T&>) {
+      std::get<I>(m_targets).value = since.value;
+    }
+    m_optional |= std::uint32_t{1} << I;
   }
 
   template <class In, std::size_t... I>
@@ -568,6 +619,7 @@ class Members {
   std::tuple<Field<V>...> m_targets;
   std::array<std::string_view, kCount> m_names;
   std::uint32_t m_seen = 0;
+  std::uint32_t m_optional = 0;
   std::size_t m_next = 0;
 };
 
@@ -635,7 +687,8 @@ struct MembersFor<std::tuple<V...>> {
   typedef Members<V...> type;
 };
 
-// The values of one record of kind K, read member by member, then built into a K.
+// The values of one record of kind K, read member by member, then built into a K; and the
+// record's name, which only a document's records may hold.
 template <class K>
 class Builder {
  public:
@@ -643,12 +696,15 @@ class Builder {
   typedef typename ValuesOf<Stored>::type Values;
   static constexpr std::size_t kCount = std::tuple_size<Values>::value;
 
-  Builder() : m_members(Targets(std::make_index_sequence<kCount>())) {}
+  Builder() : m_members(Targets(std::make_index_sequence<kCount>())) {
+    Defaults(std::tuple_cat(RecordAdded(), Added<K>()));
+  }
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
 
   template <class In>
   bool Read(In& in, std::string_view name, typename In::Value v) {
+    if (name == "name" && !in.Names()) return in.UnknownField(name, v);
     return m_members.Read(in, name, v);
   }
 
@@ -658,6 +714,9 @@ class Builder {
     if (!m_members.Complete(in, offset)) return nullptr;
     return std::apply([](const auto&... values) { return Fields<K>::Build(values...); }, m_values);
   }
+
+  // The name read; "" where the record has none.
+  std::string& Name() { return m_name; }
 
  private:
   // The names of K's stored values, taken from an object of the kind.
@@ -672,11 +731,25 @@ class Builder {
 
   template <std::size_t... I>
   auto Targets(std::index_sequence<I...>) {
-    return std::make_tuple(Named(std::get<I>(Names()), std::get<I>(m_values))...);
+    return std::make_tuple(Named(std::get<I>(Names()), std::get<I>(m_values))...,
+                           Named("name", m_name));
+  }
+
+  // The members a minor version added: their defaults until they are read, and they may be
+  // missing.
+  template <class... T>
+  void Defaults(const std::tuple<Since<T>...>& added) {
+    Defaults(added, std::index_sequence_for<T...>());
+  }
+  template <class... T, std::size_t... I>
+  void Defaults(const std::tuple<Since<T>...>& added, std::index_sequence<I...>) {
+    (m_members.Default(std::get<I>(added)), ...);
   }
 
   Values m_values{};
-  typename MembersFor<Values>::type m_members;
+  std::string m_name;
+  typename MembersFor<decltype(std::tuple_cat(
+      std::declval<Values>(), std::declval<std::tuple<std::string>>()))>::type m_members;
 };
 
 template <class List>
@@ -698,13 +771,14 @@ bool StartKind(In& in, typename In::Value v, AnyBuilder& builder) {
   const typename In::Step step(in, "kind");
   std::string_view kind;
   if (in.String(v, kind) != Got::kValue) return in.WrongType(v, "a kind name (a string)");
-  return StartBuilder(builder, kind, LibraryKinds()) || in.Fail(v, "unknown kind " + Quoted(kind));
+  return StartBuilder(builder, kind, LibraryKinds()) ||
+         in.Fail(v, "unknown kind " + Quoted(kind) + in.Newer());
 }
 
 // One record: its members in any order, "kind" among them, each once. Null when the record is
 // not sound (DomIn).
 template <class In>
-std::unique_ptr<kvMaterial> ReadRecord(In& in, typename In::Value v) {
+std::unique_ptr<kvMaterial> ReadRecord(In& in, typename In::Value v, std::string& name) {
   const std::size_t offset = in.Offset(v);
   AnyBuilder builder;
   bool kindRead = false;
@@ -744,7 +818,9 @@ std::unique_ptr<kvMaterial> ReadRecord(In& in, typename In::Value v) {
         if constexpr (std::is_same_v<std::decay_t<decltype(b)>, std::monostate>) {
           return nullptr;
         } else {
-          return b.Finish(in, offset);
+          std::unique_ptr<kvMaterial> material = b.Finish(in, offset);
+          if (material) name.swap(b.Name());
+          return material;
         }
       },
       builder);
@@ -767,25 +843,27 @@ class RecordReader {
  public:
   explicit RecordReader(OdIn& loud) : m_loud(loud) {}
 
-  // The record at buffer[0 .. size), `allocated` bytes readable, lying at `shift`.
+  // The record at buffer[0 .. size), `allocated` bytes readable, lying at `shift`, and its
+  // name.
   std::unique_ptr<kvMaterial> Read(const char* buffer, std::size_t size, std::size_t allocated,
-                                   std::size_t shift) {
+                                   std::size_t shift, std::string& name) {
     dom::element parsed;
     const simdjson::error_code e = m_dom.parse(buffer, size, false).get(parsed);
     // A parser that ran out of memory is not used again: simdjson leaves it unsound.
     if (e == simdjson::MEMALLOC) throw std::bad_alloc();
     std::unique_ptr<kvMaterial> material;
-    DomIn quiet;
+    DomIn quiet(m_loud.Names());
     if (!e) {
-      material = ReadRecord(quiet, parsed);
+      material = ReadRecord(quiet, parsed, name);
 #ifndef KVMATERIALS_CHECK_READERS
       if (material) return material;
 #endif
     }
 #ifdef KVMATERIALS_CHECK_READERS
     std::unique_ptr<kvMaterial> loud;
+    std::string loudName;
     try {
-      loud = ReadRecord(m_loud, m_loud.Parse(buffer, size, allocated, shift));
+      loud = ReadRecord(m_loud, m_loud.Parse(buffer, size, allocated, shift), loudName);
     } catch (const kvMaterialRecordError&) {
       if (material) Disagree(buffer, size, "only the DOM reader reads it");
       throw;
@@ -793,11 +871,14 @@ class RecordReader {
     if (!e && !material && !quiet.Deferred()) {
       Disagree(buffer, size, "only the On Demand reader reads it");
     }
-    if (material && !Identical(*material, *loud)) Disagree(buffer, size, "other values");
+    if (material && (!Identical(*material, *loud) || name != loudName)) {
+      Disagree(buffer, size, "other values");
+    }
+    name.swap(loudName);
     return loud;
 #else
     // A fault, or what the DOM parser refuses that a record may hold.
-    return ReadRecord(m_loud, m_loud.Parse(buffer, size, allocated, shift));
+    return ReadRecord(m_loud, m_loud.Parse(buffer, size, allocated, shift), name);
 #endif
   }
 
@@ -859,8 +940,8 @@ class Scanner {
   const char* Mark() const { return m_p; }
   void Seek(const char* mark) { m_p = mark; }
 
-  // Parses the record that starts here (an object) and reads it.
-  std::unique_ptr<kvMaterial> Record() {
+  // Parses the record that starts here (an object) and reads it, and its name.
+  std::unique_ptr<kvMaterial> Record(std::string& name) {
     SkipSpace();
     if (m_p == m_end || *m_p != '{') Fail("expected a record (an object)");
     const char* start = m_p;
@@ -875,7 +956,7 @@ class Scanner {
       buffer = m_padded.data();
       allocated = m_padded.size();
     }
-    return m_records.Read(buffer, size, allocated, offset);
+    return m_records.Read(buffer, size, allocated, offset, name);
   }
 
   void ExpectEnd(const char* what) {
@@ -944,14 +1025,16 @@ bool ParseVersion(std::string_view text, int& major, int& minor) {
   return b.ec == std::errc() && b.ptr == end && major >= 0 && minor >= 0;
 }
 
-// The records of the array that starts where scan stands.
-void ReadMaterials(Scanner& scan, Path& where,
-                   std::vector<std::unique_ptr<kvMaterial>>& materials) {
+// The records of the array that starts where scan stands, and their names.
+void ReadMaterials(Scanner& scan, Path& where, std::vector<std::unique_ptr<kvMaterial>>& materials,
+                   kvMaterialNames& names) {
   scan.Expect('[');
   if (!scan.Next(']')) {
+    std::string name;
     for (;;) {
       const PathStep item(where, materials.size());
-      materials.push_back(scan.Record());
+      materials.push_back(scan.Record(name));
+      if (!name.empty()) names.SetName(materials.size() - 1, name);
       if (scan.Next(']')) break;
       scan.Expect(',');
     }
@@ -959,7 +1042,8 @@ void ReadMaterials(Scanner& scan, Path& where,
   scan.Expect(']');
 }
 
-std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t size) {
+std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t size,
+                                                 kvMaterialNames& names) {
   OdIn reader;
   Scanner scan(reader, text, size);
   Path& where = reader.Where();
@@ -982,7 +1066,7 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
                         : name == "materials" ? "materials"
                                               : nullptr;
     if (known == nullptr) {
-      const std::string message = "unknown member " + Quoted(name);
+      const std::string message = "unknown member " + Quoted(name) + reader.Newer();
       if (!IsPlainName(name)) reader.FailAt(at, message);
       const PathStep unknown(where, name);
       reader.FailAt(at, message);
@@ -1011,8 +1095,9 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
         reader.FailAt(offset, "version " + std::to_string(major) + "." + std::to_string(minor) +
                                   " is not a version of this format");
       }
+      reader.InDocument(minor);
     } else if (format && version) {
-      ReadMaterials(scan, where, materials);
+      ReadMaterials(scan, where, materials, names);
     } else {
       later = scan.Mark();
       scan.SkipArray();
@@ -1028,7 +1113,7 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
   if (later != nullptr) {
     const PathStep step(where, "materials");
     scan.Seek(later);
-    ReadMaterials(scan, where, materials);
+    ReadMaterials(scan, where, materials, names);
   }
   return materials;
 }
@@ -1038,13 +1123,18 @@ std::vector<std::unique_ptr<kvMaterial>> ReadAll(const char* text, std::size_t s
 std::unique_ptr<kvMaterial> ReadRecord(const char* text, std::size_t size) {
   OdIn reader;
   Scanner scan(reader, text, size);
-  std::unique_ptr<kvMaterial> material = scan.Record();
+  std::string name;  // a record of its own has none
+  std::unique_ptr<kvMaterial> material = scan.Record(name);
   scan.ExpectEnd("record");
   return material;
 }
 
-std::vector<std::unique_ptr<kvMaterial>> ReadDocument(const char* text, std::size_t size) {
-  return ReadAll(text, size);
+std::vector<std::unique_ptr<kvMaterial>> ReadDocument(const char* text, std::size_t size,
+                                                      kvMaterialNames* names) {
+  kvMaterialNames read;
+  std::vector<std::unique_ptr<kvMaterial>> materials = ReadAll(text, size, read);
+  if (names != nullptr) *names = std::move(read);
+  return materials;
 }
 
 }  // namespace Nelvar::Kivo::Materials::detail

@@ -12,16 +12,17 @@
 #include <string_view>
 #include <tuple>
 
+#include <simdjson.h>
+
 #include "detail/kvComparison.h"
 #include "detail/kvFields.h"
+#include "detail/kvIdentical.h"
 #include "detail/kvKinds.h"
 #include "detail/kvRecordFormat.h"
 #include "materials/kvMaterialRecordError.h"
 
 namespace Nelvar::Kivo::Materials::detail {
 namespace {
-
-// Writing
 
 // The text being written: grown ahead in large steps, written through a pointer, trimmed
 // to what was written when done.
@@ -65,34 +66,54 @@ class Writer {
 
   void Reserve(std::size_t n) { m_out.Reserve(n); }
 
-  void Document(const kvMaterial* const* materials, std::size_t count) {
+  // names: null for a document without names.
+  void Document(const kvMaterialList& materials, const kvMaterialNames* names) {
+    // A name without its material is a host's names and materials out of step.
+    if (names != nullptr && names->Size() > materials.Size()) {
+      Fail("a name for material " + std::to_string(names->Size() - 1) + ", of " +
+           std::to_string(materials.Size()) + " materials");
+    }
+    // The room the text needs, and the oldest minor version that holds what it holds.
     std::size_t bound = 64;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (materials[i] != nullptr) bound += 2 + Bound(*materials[i]);
+    int minor = 0;
+    for (std::size_t i = 0; i < materials.Size(); ++i) {
+      const kvMaterial* m = materials.At(i);
+      if (m != nullptr) {
+        bound += 2 + Bound(*m);
+        minor = std::max(minor, MinorOf(*m, LibraryKinds()));
+      }
+      if (names != nullptr) {
+        const std::string& name = names->Name(i);
+        bound += 12 + 6 * name.size();
+        minor = std::max(minor, AddedMinor(detail::Named("name", name), RecordAdded()));
+      }
     }
     m_out.Reserve(bound);
     m_out.Put("{\"format\":\"");
     m_out.Put(kFormatName);
     m_out.Put("\",\"version\":\"");
-    m_out.Put(std::to_string(kVersionMajor) + '.' + std::to_string(kVersionMinor));
+    m_out.Put(std::to_string(kVersionMajor) + '.' + std::to_string(minor));
     m_out.Put("\",\"materials\":[");
     const PathStep step(m_path, "materials");
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < materials.Size(); ++i) {
       const PathStep item(m_path, i);
-      if (materials[i] == nullptr) Fail("a null pointer, not a material");
+      const kvMaterial* m = materials.At(i);
+      if (m == nullptr) Fail("a null pointer, not a material");
       m_out.Put(i == 0 ? "\n" : ",\n");
-      Record(*materials[i]);
+      Record(*m, names != nullptr ? names->Name(i) : std::string());
     }
-    m_out.Put(count == 0 ? "]}\n" : "\n]}\n");
+    m_out.Put(materials.Size() == 0 ? "]}\n" : "\n]}\n");
   }
 
-  // At least the length of the material's record; 0 for a class that has none.
+  // At least the length of the material's record, without a name; 0 for a class that has
+  // none.
   static std::size_t Bound(const kvMaterial& material) {
     return BoundOfKind(material, LibraryKinds());
   }
 
-  void Record(const kvMaterial& material) {
-    if (!RecordOfKind(material, LibraryKinds())) {
+  // The record, with the name unless it is "".
+  void Record(const kvMaterial& material, const std::string& name) {
+    if (!RecordOfKind(material, name, LibraryKinds())) {
       // The readable name begins with "class ".
       Fail(detail::ReadableTypeName(material) +
            " is not one of the library's kinds, so it has no record");
@@ -101,10 +122,86 @@ class Writer {
 
  private:
   template <class... K>
-  bool RecordOfKind(const kvMaterial& material, KindList<K...>) {
-    return ((detail::IsExactly<K>(material) ? (Record(static_cast<const K&>(material)), true)
+  bool RecordOfKind(const kvMaterial& material, const std::string& name, KindList<K...>) {
+    return ((detail::IsExactly<K>(material) ? (Record(static_cast<const K&>(material), name), true)
                                             : false) ||
             ...);
+  }
+
+  // The newest minor version among the members the record of material holds: those added
+  // since 1.0 that do not hold their default.
+  template <class... K>
+  static int MinorOf(const kvMaterial& material, KindList<K...>) {
+    int minor = 0;
+    ((detail::IsExactly<K>(material) ? void(minor = MinorOf(static_cast<const K&>(material)))
+                                     : void()),
+     ...);
+    return minor;
+  }
+  template <class K>
+  static int MinorOf(const K& material) {
+    return MinorOfFields(Fields<K>::Stored(material), detail::Added<K>());
+  }
+  template <class... F, class Added>
+  static int MinorOfFields(const std::tuple<F...>& fields, const Added& added) {
+    return MinorOfFields(fields, added, std::index_sequence_for<F...>());
+  }
+  template <class... F, class Added, std::size_t... I>
+  static int MinorOfFields(const std::tuple<F...>& fields, const Added& added,
+                           std::index_sequence<I...>) {
+    int minor = 0;
+    ((minor = std::max(minor, AddedMinor(std::get<I>(fields), added))), ...);
+    return minor;
+  }
+
+  // The minor version that added a member written with this value, or 0: a member of 1.0, or
+  // one that holds its default and is not written.
+  template <class F, class... T>
+  static int AddedMinor(const F& field, const std::tuple<Since<T>...>& added) {
+    return AddedMinor(field, added, std::index_sequence_for<T...>());
+  }
+  template <class F, class... T, std::size_t... I>
+  static int AddedMinor(const F& field, const std::tuple<Since<T>...>& added,
+                        std::index_sequence<I...>) {
+    int minor = 0;
+    ((minor = SameName(field, std::get<I>(added)) && !HoldsDefault(field, std::get<I>(added))
+                  ? std::get<I>(added).minor
+                  : minor),
+     ...);
+    return minor;
+  }
+  // Whether the member is one a minor version added and it holds its default.
+  template <class F, class... T>
+  static bool LeftOut(const F& field, const std::tuple<Since<T>...>& added) {
+    return LeftOut(field, added, std::index_sequence_for<T...>());
+  }
+  template <class F, class... T, std::size_t... I>
+  static bool LeftOut(const F& field, const std::tuple<Since<T>...>& added,
+                      std::index_sequence<I...>) {
+    return ((SameName(field, std::get<I>(added)) && HoldsDefault(field, std::get<I>(added))) ||
+            ...);
+  }
+  template <class F, class T>
+  static bool SameName(const F& field, const Since<T>& since) {
+    return std::strcmp(field.name, since.name) == 0;
+  }
+  // Whether the field holds the default of since, bit for bit; members of other types than
+  // those a Since may have hold none.
+  template <class F, class T>
+  static bool HoldsDefault(const F&, const Since<T>&) {
+    return false;
+  }
+  static bool HoldsDefault(const Field<const double>& field, const Since<double>& since) {
+    return identical::Bits(field.value) == identical::Bits(since.value);
+  }
+  static bool HoldsDefault(const Field<const long>& field, const Since<long>& since) {
+    return field.value == since.value;
+  }
+  static bool HoldsDefault(const Flag& field, const Since<bool>& since) {
+    return field.value == since.value;
+  }
+  static bool HoldsDefault(const Field<const std::string>& field, const Since<std::string>& since) {
+    return field.value == since.value;
   }
 
   template <class... K>
@@ -150,17 +247,47 @@ class Writer {
   }
 
   template <class K>
-  void Record(const K& material) {
+  void Record(const K& material, const std::string& name) {
     m_out.Put("{\"kind\":\"");
     m_out.Put(detail::KindName<K>::kRecord);
     m_out.Put('"');
-    Members(Fields<K>::Stored(material), false);
+    Members(std::make_tuple(detail::Named("name", name)), false, RecordAdded());
+    Members(Fields<K>::Stored(material), false, detail::Added<K>());
     m_out.Put('}');
   }
 
-  template <class... F>
-  void Members(const std::tuple<F...>& fields, bool first) {
-    std::apply([this, &first](const F&... f) { (Member(f, first), ...); }, fields);
+  // The fields, less those a minor version added that hold their default.
+  template <class... F, class Added = std::tuple<>>
+  void Members(const std::tuple<F...>& fields, bool first, const Added& added = Added()) {
+    Members(fields, first, added, std::index_sequence_for<F...>());
+  }
+  template <class... F, class Added, std::size_t... I>
+  void Members(const std::tuple<F...>& fields, bool first, const Added& added,
+               std::index_sequence<I...>) {
+    ((LeftOut(std::get<I>(fields), added) ? void() : Member(std::get<I>(fields), first)), ...);
+  }
+
+  void Value(const Field<const std::string>& f) { String(f.value); }
+
+  // A string in quotes, with JSON's escapes where JSON requires them. Requires UTF-8.
+  void String(const std::string& s) {
+    if (!simdjson::validate_utf8(s.data(), s.size())) Fail("not UTF-8 text");
+    constexpr char kHex[] = "0123456789abcdef";
+    m_out.Put('"');
+    for (const char c : s) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        m_out.Put('\\');
+        m_out.Put(c);
+      } else if (u < 0x20) {
+        m_out.Put("\\u00");
+        m_out.Put(kHex[u >> 4]);
+        m_out.Put(kHex[u & 15]);
+      } else {
+        m_out.Put(c);
+      }
+    }
+    m_out.Put('"');
   }
 
   template <class F>
@@ -272,17 +399,18 @@ void WriteRecord(const kvMaterial& material, std::string& text) {
   try {
     Writer writer(text);
     writer.Reserve(Writer::Bound(material));
-    writer.Record(material);
+    writer.Record(material, std::string());
   } catch (...) {
     text.resize(size);
     throw;
   }
 }
 
-void WriteDocument(const kvMaterial* const* materials, std::size_t count, std::string& text) {
+void WriteDocument(const kvMaterialList& materials, const kvMaterialNames* names,
+                   std::string& text) {
   const std::size_t size = text.size();
   try {
-    Writer(text).Document(materials, count);
+    Writer(text).Document(materials, names);
   } catch (...) {
     text.resize(size);
     throw;

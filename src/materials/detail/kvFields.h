@@ -15,7 +15,10 @@
 //                                        ListField;
 //   Stored(m)                            every value the object stores, each once, composed
 //                                        of the lists above (plus what none of them holds);
-//   Build(values...)                     a new object from the values of Stored, in order.
+//   Build(values...)                     a new object from the values of Stored, in order;
+//   Added()                              (where a kind has any) the members of Stored that a
+//                                        minor version of the record format added, each a
+//                                        Since{minor, name, default}: see Since below.
 // The kinds themselves, their order and their names are in the table of kinds (kvKinds.h).
 //
 // For any other part of the library, such as an index over materials:
@@ -82,6 +85,47 @@ TermsField<N> NamedTerms(const char* name, const double* values) {
 
 template <class K>
 struct Fields;
+
+// A member that minor version `minor` of the record format added to a kind's record, and the
+// value that an object described by a record written before holds: a reader fills `value`
+// where a record lacks the member, and the writer leaves the member out where the object
+// holds `value`, bit for bit, so that an older reader reads every record it can represent
+// exactly. T is the type of the member's value in Stored (double, long, bool). To add a
+// member: add it to the kind's lists, and to its Added(), for example
+//   static constexpr auto Added() { return std::make_tuple(Since<double>{2, "hardening", 0.0}); }
+// with the next minor version (kvRecordFormat.h lists them).
+template <class T>
+struct Since {
+  int minor;
+  const char* name;
+  T value;
+};
+
+// Fields<K>::Added(), or none.
+template <class K>
+constexpr auto AddedOf(int) -> decltype(Fields<K>::Added()) {
+  return Fields<K>::Added();
+}
+template <class K>
+constexpr std::tuple<> AddedOf(long) {
+  return {};
+}
+template <class K>
+constexpr auto Added() {
+  return AddedOf<K>(0);
+}
+
+// The newest minor version among the members of a list of Since.
+template <class... T>
+constexpr int NewestOf(const std::tuple<Since<T>...>& added) {
+  return std::apply(
+      [](const Since<T>&... since) {
+        int newest = 0;
+        ((newest = since.minor > newest ? since.minor : newest), ...);
+        return newest;
+      },
+      added);
+}
 
 // A value == compares exactly, not within the accuracy: the layer count of the second order.
 // It stands in the equality list only; the other lists name the value itself.

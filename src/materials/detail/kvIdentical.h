@@ -19,14 +19,15 @@ namespace Nelvar::Kivo::Materials::detail {
 
 namespace identical {
 
-// The bits, not the values: NaN payloads and the signs of zeros count.
+// The bits of a double: NaN payloads and the signs of zeros count.
+inline std::uint64_t Bits(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
 inline bool Same(double a, double b) {
-  std::uint64_t x;
-  std::uint64_t y;
-  static_assert(sizeof x == sizeof a, "a double has 64 bits");
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
+  return Bits(a) == Bits(b);
 }
 inline bool Same(long a, long b) {
   return a == b;

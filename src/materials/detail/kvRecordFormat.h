@@ -11,12 +11,38 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
+
+#include "kvFields.h"
+#include "kvKinds.h"
 
 namespace Nelvar::Kivo::Materials::detail {
 
 constexpr char kFormatName[] = "kvMaterials";
 constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 0;
+
+// The minor versions of the format, and what each added (a member with a default, or a kind):
+//   0  the first version
+//   1  "name": the name of a material in a document, "" (none) by default
+// A kind's members added since are listed by its Fields<K>::Added() (kvFields.h).
+constexpr int kNameSince = 1;
+
+// The members a minor version added to every record of a document, beside those a kind
+// added (Fields<K>::Added()).
+inline std::tuple<Since<std::string>> RecordAdded() {
+  return std::tuple<Since<std::string>>(Since<std::string>{kNameSince, "name", std::string()});
+}
+
+template <class... K>
+constexpr int NewestAdded(KindList<K...>) {
+  int newest = 0;
+  ((newest = std::max(newest, NewestOf(Added<K>()))), ...);
+  return newest;
+}
+
+// The newest minor version: the one this library reads and writes at most. A document is
+// written with the oldest version that holds what it holds.
+constexpr int kVersionMinor = std::max(kNameSince, NewestAdded(LibraryKinds()));
 
 // The integers of a record: the signed 32-bit range of the kinds.
 constexpr long kIntMin = std::numeric_limits<std::int32_t>::min();

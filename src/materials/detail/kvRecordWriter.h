@@ -7,14 +7,18 @@
 #include <string>
 
 #include "materials/kvMaterial.h"
+#include "materials/kvMaterialList.h"
+#include "materials/kvMaterialNames.h"
 
 namespace Nelvar::Kivo::Materials::detail {
 
 // Appends the record of material to text. On an error text holds what it held.
 void WriteRecord(const kvMaterial& material, std::string& text);
 
-// Appends the document of materials[0 .. count) to text. On an error text holds what it held.
-void WriteDocument(const kvMaterial* const* materials, std::size_t count, std::string& text);
+// Appends the document of the materials to text, with their names unless names is null. On
+// an error text holds what it held.
+void WriteDocument(const kvMaterialList& materials, const kvMaterialNames* names,
+                   std::string& text);
 
 }  // namespace Nelvar::Kivo::Materials::detail
 
