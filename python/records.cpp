@@ -1,7 +1,8 @@
 // The material records in Python: to_record() on every material, from_record() and the
-// documents at module level, kvmaterials.RecordError for every bad input, and pickling
-// through records, so that materials travel to other processes (multiprocessing,
-// concurrent.futures) as their records.
+// documents at module level, with the materials' names (kvMaterialNames) and as files
+// (dump_document, load_document), identical(), kvmaterials.RecordError for every bad input,
+// and pickling through records, so that materials travel to other processes
+// (multiprocessing, concurrent.futures) as their records.
 
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
@@ -39,6 +40,45 @@ py::object ToPython(std::unique_ptr<kvMaterial> material) {
   return result;
 }
 
+using Nelvar::Kivo::Materials::kvMaterialNames;
+
+// The names a document is written with: a kvMaterialNames, or a sequence of str or None, one
+// per material (None and "" for none).
+kvMaterialNames NamesOf(py::handle names) {
+  if (py::isinstance<kvMaterialNames>(names)) return names.cast<kvMaterialNames>();
+  if (!IsSequence(names)) {
+    throw py::type_error("names must be a kvMaterialNames or a sequence of str or None, not " +
+                         TypeName(names));
+  }
+  kvMaterialNames result;
+  const std::size_t size = LengthOf(names, "names", "a sequence of str or None");
+  for (std::size_t i = 0; i < size; ++i) {
+    const py::object name = ItemOf(names, i, "names");
+    if (name.is_none()) continue;
+    if (!PyUnicode_Check(name.ptr())) {
+      throw py::type_error("names[" + std::to_string(i) + "] must be a str or None, not " +
+                           TypeName(name));
+    }
+    result.SetName(i, name.cast<std::string>());
+  }
+  return result;
+}
+
+std::vector<const kvMaterial*> DocumentMaterials(const py::object& sequence) {
+  return MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
+    throw kvMaterialRecordError(
+        "materials[" + std::to_string(i) + "]", 0,
+        SubclassText(item) + ", is not one of the library's kinds, so it has no record");
+  });
+}
+
+py::list ToPython(std::vector<std::unique_ptr<kvMaterial>> materials) {
+  py::list list;
+  for (std::unique_ptr<kvMaterial>& material : materials)
+    list.append(ToPython(std::move(material)));
+  return list;
+}
+
 // The record of a material of one of the library's kinds; a Python subclass has none.
 std::string RecordOf(const py::handle material, const std::string& path) {
   if (!IsBoundClass(material)) {
@@ -69,31 +109,118 @@ def from_record(record: str) -> "kvMaterial":
     return _from_record(record)
 )",
            m.attr("__dict__"));
+  py::class_<kvMaterialNames>(
+      m, "kvMaterialNames",
+      "The names of the materials of a document, by position: material i is named name(i), or "
+      "'' when it has none; find(name) gives the position of the first material of that name, "
+      "or None. kvMaterialNames(['S355', None, 'Al']) names materials 0 and 2.")
+      .def(py::init([](const py::object& names) {
+             return names.is_none() ? kvMaterialNames() : NamesOf(names);
+           }),
+           py::arg("names") = py::none())
+      .def("name", &kvMaterialNames::Name, py::arg("i"),
+           "The name of material i; '' when it has none.")
+      .def("set_name", &kvMaterialNames::SetName, py::arg("i"), py::arg("name"),
+           "Names material i; '' takes its name away.")
+      .def(
+          "find",
+          [](const kvMaterialNames& names, const std::string& name) -> py::object {
+            const std::size_t found = names.Find(name);
+            return found == kvMaterialNames::kNone ? py::object(py::none()) : py::int_(found);
+          },
+          py::arg("name"), "The position of the first material named name, or None.")
+      .def("clear", &kvMaterialNames::Clear)
+      .def("__len__", &kvMaterialNames::Size,
+           "One past the last material with a name: 0 when none has one.")
+      .def(
+          "__getitem__",
+          [](const kvMaterialNames& names, Py_ssize_t i) {
+            if (i < 0) i += static_cast<Py_ssize_t>(names.Size());
+            if (i < 0 || static_cast<std::size_t>(i) >= names.Size()) {
+              throw py::index_error("kvMaterialNames index out of range");
+            }
+            return names.Name(static_cast<std::size_t>(i));
+          },
+          py::arg("i"))
+      .def("__repr__", [](const kvMaterialNames& names) {
+        py::list list;
+        for (std::size_t i = 0; i < names.Size(); ++i) list.append(names.Name(i));
+        return "kvMaterialNames(" + py::repr(list).cast<std::string>() + ")";
+      });
+
   m.def(
       "to_document",
-      [](const py::object& sequence) {
-        const std::vector<const kvMaterial*> materials =
-            MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
-              throw kvMaterialRecordError("materials[" + std::to_string(i) + "]", 0,
-                                          SubclassText(item) +
-                                              ", is not one of the library's kinds, so it has "
-                                              "no record");
-            });
-        return kvMaterialRecord::WriteDocument(materials);
+      [](const py::object& sequence, const py::object& names) {
+        const std::vector<const kvMaterial*> materials = DocumentMaterials(sequence);
+        if (names.is_none()) return kvMaterialRecord::WriteDocument(materials);
+        return kvMaterialRecord::WriteDocument(materials, NamesOf(names));
       },
-      py::arg("materials"), "One document (a str) of the records of the materials, in order.");
+      py::arg("materials"), py::arg("names") = py::none(),
+      "One document (a str) of the records of the materials, in order, with their names: a "
+      "kvMaterialNames, or a sequence of str or None, one per material.");
   m.def(
       "from_document",
-      [](const std::string& document) {
-        std::vector<std::unique_ptr<kvMaterial>> materials =
-            kvMaterialRecord::ReadDocument(document);
-        py::list list;
-        for (std::unique_ptr<kvMaterial>& material : materials) {
-          list.append(ToPython(std::move(material)));
-        }
-        return list;
+      [](const std::string& document, kvMaterialNames* names) {
+        if (names == nullptr) return ToPython(kvMaterialRecord::ReadDocument(document));
+        return ToPython(kvMaterialRecord::ReadDocument(document, *names));
       },
-      py::arg("document"), "The materials of a document, as a new list in document order.");
+      py::arg("document"), py::arg("names") = py::none(),
+      "The materials of a document, as a new list in document order; names, a "
+      "kvMaterialNames, becomes the names of the materials.");
+  m.def(
+      "_write_document_file",
+      [](const std::string& path, const py::object& sequence, const py::object& names) {
+        const std::vector<const kvMaterial*> materials = DocumentMaterials(sequence);
+        if (names.is_none()) return kvMaterialRecord::WriteDocumentFile(path, materials);
+        kvMaterialRecord::WriteDocumentFile(path, materials, NamesOf(names));
+      },
+      py::arg("path"), py::arg("materials"), py::arg("names"));
+  m.def(
+      "_read_document_file",
+      [](const std::string& path, kvMaterialNames* names) {
+        if (names == nullptr) return ToPython(kvMaterialRecord::ReadDocumentFile(path));
+        return ToPython(kvMaterialRecord::ReadDocumentFile(path, *names));
+      },
+      py::arg("path"), py::arg("names"));
+  // Files as Python takes them: a path, or a file object.
+  py::exec(R"(
+def dump_document(materials, file, names=None):
+    """Writes the document of the materials (and their names) to file: a path, which the
+    document replaces, or a file object open for writing, text or binary."""
+    import os
+    if isinstance(file, (str, bytes, os.PathLike)):
+        _write_document_file(os.fsdecode(file), materials, names)
+        return
+    text = to_document(materials, names)
+    try:
+        file.write(text)
+    except TypeError:
+        file.write(text.encode())
+
+def load_document(file, names=None):
+    """The materials of the document in file: a path, or a file object open for reading;
+    names, a kvMaterialNames, becomes the names of the materials. Errors of a path name it."""
+    import os
+    if isinstance(file, (str, bytes, os.PathLike)):
+        return _read_document_file(os.fsdecode(file), names)
+    return from_document(file.read(), names)
+)",
+           m.attr("__dict__"));
+  m.def(
+      "identical",
+      [](const py::object& a, const py::object& b) {
+        const kvMaterial* x = AsMaterial(a);
+        const kvMaterial* y = AsMaterial(b);
+        if (x == nullptr || y == nullptr) {
+          throw py::type_error("identical() takes two kvMaterial, not " +
+                               TypeName(x == nullptr ? a : b));
+        }
+        return IsBoundClass(a) && IsBoundClass(b) && kvMaterialRecord::Identical(*x, *y);
+      },
+      py::arg("a"), py::arg("b"),
+      "Whether a and b are identical: of the same kind and every value it stores the same "
+      "bits, the signs of zeros and NaN payloads included. False for an object of a Python "
+      "subclass, whose values are not all the library's.");
 
   py::object material = m.attr("kvMaterial");
   material.attr("to_record") = py::cpp_function(

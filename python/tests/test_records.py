@@ -124,3 +124,52 @@ def test_integers_beyond_32_bits_have_no_record_so_no_pickle():
     m = kvmaterials.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 2**40, 0.355)
     with pytest.raises(kvmaterials.RecordError, match="^iyld, .*outside the signed 32-bit range"):
         pickle.dumps(m)
+
+
+def test_documents_keep_names_and_files_take_paths_or_file_objects(tmp_path):
+    import io
+    materials = edge_materials()
+    names = kvmaterials.kvMaterialNames(["S355", None, "weird \"name\"\n\u00e4"])
+    document = kvmaterials.to_document(materials, names)
+    read = kvmaterials.kvMaterialNames()
+    back = kvmaterials.from_document(document, read)
+    assert all(same(a, b) for a, b in zip(materials, back))
+    assert [read[i] for i in range(len(read))] == ["S355", "", "weird \"name\"\n\u00e4"]
+    assert read.find("S355") == 0 and read.find("nobody") is None
+    assert kvmaterials.to_document(back, read) == document
+    assert kvmaterials.to_document(back, ["S355", None, "weird \"name\"\n\u00e4"]) == document
+
+    path = tmp_path / "model.json"
+    kvmaterials.dump_document(materials, path, names)
+    from_file = kvmaterials.kvMaterialNames()
+    assert all(same(a, b) for a, b in zip(materials, kvmaterials.load_document(path, from_file)))
+    assert from_file.name(0) == "S355"
+    text, binary = io.StringIO(), io.BytesIO()
+    kvmaterials.dump_document(materials, text)
+    kvmaterials.dump_document(materials, binary)
+    text.seek(0)
+    binary.seek(0)
+    assert len(kvmaterials.load_document(text)) == len(kvmaterials.load_document(binary))
+
+    path.write_text(document.replace('"young":210.0', '"young":true'))
+    with pytest.raises(kvmaterials.RecordError, match="^" + str(path) + ": materials\\[0\\].young"):
+        kvmaterials.load_document(path)
+    with pytest.raises(kvmaterials.RecordError, match="cannot be opened"):
+        kvmaterials.load_document(tmp_path / "missing.json")
+    with pytest.raises(TypeError, match="names\\[1\\] must be a str or None"):
+        kvmaterials.to_document(materials, ["a", 2])  # type: ignore[list-item]
+    with pytest.raises(kvmaterials.RecordError, match="unknown field \"name\""):
+        kvmaterials.from_record(materials[0].to_record()[:-1] + ',"name":"x"}')
+
+
+def test_identical_means_every_stored_bit():
+    k = kvmaterials
+    for m in edge_materials():
+        assert k.identical(m, k.from_record(m.to_record())), m
+    steel = k.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)
+    assert not k.identical(steel, k.kvMaterialElastic(7.85, 0.05, 0.5, 210 + 1e-12, 0.3, 1, 0.355))
+    assert not k.identical(k.kvMaterialElastic(0.0, 0, 0, 1, 0, 1, 0),
+                           k.kvMaterialElastic(-0.0, 0, 0, 1, 0, 1, 0))
+    assert not k.identical(steel, k.kvMaterialMass(3, 2.5))
+    with pytest.raises(TypeError):
+        k.identical(steel, 1.0)  # type: ignore[arg-type]

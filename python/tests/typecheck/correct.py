@@ -2,7 +2,9 @@
 pass it under the stubs, and it runs (check_typing.py does both, and checks that every public
 name appears here)."""
 import copy
+import os
 import pickle
+import tempfile
 import warnings
 from typing import Any, Dict, List, Optional, Sequence
 
@@ -105,6 +107,18 @@ def main() -> None:
     document: str = kv.to_document(model)
     back: List[kv.kvMaterial] = kv.from_document(document)
     assert back == list(model) and kv.from_record(steel.to_record()) == steel
+    assert all(kv.identical(a, b) for a, b in zip(model, back))
+    names = kv.kvMaterialNames(["S355", None, "plate"])
+    names.set_name(6, "point mass")
+    named: List[kv.kvMaterial] = kv.from_document(kv.to_document(model, names), names)
+    plate_at: Optional[int] = names.find("plate")
+    assert plate_at == 2 and names.name(1) == "" and names[6] == "point mass" and len(names) == 7
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "model.json")
+        kv.dump_document(named, path, ["S355"])
+        read_names = kv.kvMaterialNames()
+        assert kv.load_document(path, read_names) == named and read_names.name(0) == "S355"
+    names.clear()
     assert pickle.loads(pickle.dumps(plate2)) == plate2
     try:
         kv.from_record("{}")

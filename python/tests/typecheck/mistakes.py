@@ -30,3 +30,7 @@ kv.kvMaterialTolerance(1e-9)
 # Materials compared under no tolerance:
 # error: Missing positional argument "tolerance" in call to "equal"  [call-arg]
 kv.equal(kv.kvMaterialMass(3, 2.5), kv.kvMaterialMass(3, 2.5))
+
+# Names given as a dict rather than one per material:
+# error: Argument 2 to "to_document" has incompatible type "Dict[str, int]"; expected "Union[kvMaterialNames, Sequence[Optional[str]], None]"  [arg-type]
+kv.to_document([kv.kvMaterialMass(3, 2.5)], {"mass": 0})
