@@ -153,7 +153,7 @@ TEST(MaterialDocument_Names, ErrorsOfNames) {
 // what it knows.
 TEST(MaterialDocument_Versions, GrowByMinorVersionsWithoutLoss) {
   const Materials model = Model();
-  EXPECT_EQ(kvMaterialRecord::VersionMinor(), 1);
+  EXPECT_GE(kvMaterialRecord::VersionMinor(), 1);  // 1.1 added names
   kvMaterialNames unnamed;
   unnamed.SetName(1, "");
   const std::string plain = kvMaterialRecord::WriteDocument(model, unnamed);
@@ -171,23 +171,23 @@ TEST(MaterialDocument_Versions, GrowByMinorVersionsWithoutLoss) {
 
   // What this reader does not know, in a newer document: refused, with its path and the
   // document's version.
-  const std::string hardening = kElastic.substr(0, kElastic.size() - 1) + ",\"hardening\":1.0}";
+  const std::string creep = kElastic.substr(0, kElastic.size() - 1) + ",\"creep\":1.0}";
   const std::string plastic = "{\"kind\":\"kvMaterialPlastic\"}";
   const std::pair<std::string, const char*> newer[] = {
-      {Header("1.7") + hardening + "]}", "materials[0].hardening"},
-      {"{\"materials\":[" + hardening + "],\"version\":\"1.7\",\"format\":\"kvMaterials\"}",
-       "materials[0].hardening"},
-      {Header("1.7") + plastic + "]}", "materials[0].kind"},
+      {Header("1.99") + creep + "]}", "materials[0].creep"},
+      {"{\"materials\":[" + creep + "],\"version\":\"1.99\",\"format\":\"kvMaterials\"}",
+       "materials[0].creep"},
+      {Header("1.99") + plastic + "]}", "materials[0].kind"},
   };
   for (const auto& c : newer) {
     const kvMaterialRecordError e = ErrorOf([&] { kvMaterialRecord::ReadDocument(c.first); });
     EXPECT_EQ(e.Path(), c.second) << e.what();
-    EXPECT_NE(e.Reason().find("the document is of version 1.7"), std::string::npos) << e.what();
+    EXPECT_NE(e.Reason().find("the document is of version 1.99"), std::string::npos) << e.what();
   }
   // Of this version or older, the same is a plain fault.
   const kvMaterialRecordError e =
-      ErrorOf([&] { kvMaterialRecord::ReadDocument(Header("1.1") + hardening + "]}"); });
-  EXPECT_EQ(e.Reason(), "unknown field \"hardening\"");
+      ErrorOf([&] { kvMaterialRecord::ReadDocument(Header("1.1") + creep + "]}"); });
+  EXPECT_EQ(e.Reason(), "unknown field \"creep\"");
 }
 
 TEST(MaterialDocument_Symmetry, WritesWhatReadDocumentAndACatalogHold) {
