@@ -1,12 +1,16 @@
-// Deduplication of mixed materials, nine in ten of them near-duplicates of an earlier one:
-// through kvMaterialCatalog, through the plain scan a host writes without it (up to 1e5
-// materials), and std::sort of the same pointers as the yardstick of an n log n pass, all in
-// one run. Case names: "Dedup/<how>/<count>", "catalog" calling Insert per material and
-// "catalog-all" one InsertAll for them all. The catalog cases also report the heap bytes the
-// catalog holds per held material, beside the bytes of the held clones alone. "Find/10000"
-// looks up every material of 1e4 from 1 to 8 threads at once (items_per_second: in all).
-// "Dedup/worst/10000" and "Dedup/tiny-accuracy/10000" are the catalog's worst cases, each
-// beside the scan of the same materials ("...-scan/10000").
+// Deduplication of mixed materials, nine in ten of them near-duplicates of an earlier one,
+// through kvMaterialCatalog next to its floors in the same run. Names are
+// "Dedup/<case>/<side>", the case being the number of materials (1e4, 1e5, 1e6):
+//   catalog      one Insert per material
+//   catalog-all  one InsertAll of them all
+//   oracle       each material compared once with its known held twin, or cloned when it is
+//                new: the work no deduplication can avoid
+//   sort         std::sort of the same pointers, the yardstick of an n log n pass
+//   scan         the host's loop without a catalog (1e4 only)
+// The catalog sides also report the heap bytes the catalog holds per held material beside the
+// bytes of the held clones alone. The cases "worst" and "tiny-accuracy" are the catalog's
+// worst cases, 1e4 materials each, beside the scan of the same materials. "Find/1e4" looks up
+// every material of 1e4 from 1 to 8 threads at once (items_per_second: in all).
 //   build/bench/bench/kvMaterialsCatalogBench
 
 #include <algorithm>
@@ -139,6 +143,9 @@ struct Model {
   std::vector<std::unique_ptr<kvMaterial>> owned;
   std::vector<const kvMaterial*> materials;
   std::size_t distinct = 0;
+  // twin[i]: the position among the distinct materials, in the order first met, of the one
+  // material i is a near-duplicate of; kNone when material i is met first.
+  std::vector<std::size_t> twin;
 };
 
 const Model& MixedModel(std::size_t n) {
@@ -152,14 +159,17 @@ const Model& MixedModel(std::size_t n) {
   std::vector<unsigned> order;  // the recipe seed of each material
   for (std::size_t i = 0; i < n; ++i) order.push_back(static_cast<unsigned>(i % distinct));
   std::shuffle(order.begin(), order.end(), rng);
-  std::vector<bool> met(distinct, false);
+  std::vector<std::size_t> firstMet(distinct, kvMaterialCatalog::kNone);
+  std::size_t held = 0;
   for (unsigned seed : order) {
-    if (!met[seed]) {
+    if (firstMet[seed] == kvMaterialCatalog::kNone) {
       Values v(seed);
       model->owned.push_back(MakeMaterial(v));
-      met[seed] = true;
+      model->twin.push_back(kvMaterialCatalog::kNone);
+      firstMet[seed] = held++;
     } else {
       model->owned.push_back(NearDuplicate(seed, rng));
+      model->twin.push_back(firstMet[seed]);
     }
     model->materials.push_back(model->owned.back().get());
   }
@@ -215,6 +225,31 @@ void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
   }
   state.counters["held"] = static_cast<double>(held);
   state.counters["catalog_bytes_per_held"] = catalogBytes / static_cast<double>(held);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+// The floor of any deduplication: each material compared once with its known held twin, or
+// cloned when it is new, in the same order, and nothing else.
+void DedupOracle(benchmark::State& state, std::size_t n) {
+  const Model& model = MixedModel(n);
+  bool equal = true;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<kvMaterial>> held;
+    for (std::size_t i = 0; i < n; ++i) {
+      const kvMaterial& m = *model.materials[i];
+      const std::size_t twin = model.twin[i];
+      if (twin == kvMaterialCatalog::kNone) {
+        held.emplace_back(m.Clone());
+      } else {
+        equal &= *held[twin] == m;
+      }
+    }
+    benchmark::DoNotOptimize(held.data());
+    state.PauseTiming();
+    held.clear();
+    state.ResumeTiming();
+  }
+  if (!equal) Fail("a near-duplicate is not equal to its twin");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
@@ -344,29 +379,35 @@ void FindShared(benchmark::State& state) {
 int main(int argc, char** argv) {
   Nelvar::Kivo::Space::kvSpaceBase::m_accuracy = kAccuracy;
   benchmark::Initialize(&argc, argv);
-  for (std::size_t n : {10000, 100000, 1000000}) {
-    const std::string count = std::to_string(n);
-    benchmark::RegisterBenchmark(("Dedup/catalog/" + count).c_str(), DedupCatalog, n, false)
+  const struct {
+    const char* name;
+    std::size_t count;
+  } sizes[] = {{"1e4", 10000}, {"1e5", 100000}, {"1e6", 1000000}};
+  for (const auto& size : sizes) {
+    const std::string prefix = std::string("Dedup/") + size.name + "/";
+    const std::size_t n = size.count;
+    benchmark::RegisterBenchmark((prefix + "catalog").c_str(), DedupCatalog, n, false)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Dedup/catalog-all/" + count).c_str(), DedupCatalog, n, true)
+    benchmark::RegisterBenchmark((prefix + "catalog-all").c_str(), DedupCatalog, n, true)
         ->Unit(benchmark::kMillisecond);
-    if (n <= 100000) {
-      benchmark::RegisterBenchmark(("Dedup/scan/" + count).c_str(), DedupScan, n)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(n <= 10000 ? 10 : 1);
+    benchmark::RegisterBenchmark((prefix + "oracle").c_str(), DedupOracle, n)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "sort").c_str(), SortPointers, n)
+        ->Unit(benchmark::kMillisecond);
+    if (n == 10000) {
+      benchmark::RegisterBenchmark((prefix + "scan").c_str(), DedupScan, n)
+          ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark(("Dedup/sort/" + count).c_str(), SortPointers, n)
-        ->Unit(benchmark::kMillisecond);
   }
   for (bool tiny : {false, true}) {
-    const std::string name = tiny ? "Dedup/tiny-accuracy" : "Dedup/worst";
+    const std::string prefix = tiny ? "Dedup/tiny-accuracy/" : "Dedup/worst/";
     for (bool scan : {false, true}) {
-      benchmark::RegisterBenchmark((name + (scan ? "-scan/" : "/") + "10000").c_str(), DedupWorst,
+      benchmark::RegisterBenchmark((prefix + (scan ? "scan" : "catalog")).c_str(), DedupWorst,
                                    tiny, scan, 10000)
           ->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::RegisterBenchmark("Find/10000", FindShared)->ThreadRange(1, 8)->UseRealTime();
+  benchmark::RegisterBenchmark("Find/1e4", FindShared)->ThreadRange(1, 8)->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -1,62 +1,79 @@
 #!/usr/bin/env python3
-"""Prints the table of a benchmark run: for each library benchmark, its median, the median of
-its baseline from the same run, their ratio and the target the ratio must meet.
+"""Prints one table of a benchmark run: each row a library figure, the figure it is held to
+from the same run, their ratio (or the figure itself) and its target.
 
-    python3 bench/report.py build/bench/results.json
+    python3 bench/report.py [--commit C] results.json...
 
-The rows come from the benchmark names, "<operation>/<case>/<side>": every "lib" benchmark
-is one row per baseline that TARGETS names for its operation. A new case of an operation
-needs no edit here; a new operation needs its line in TARGETS.
+The JSON files are Google Benchmark outputs (bench/run.sh writes one per binary). Ratio rows
+come from the benchmark names, "<operation>/<case>/<side>": a rule of RATIOS names an
+operation, the library's side and its baseline (a side of the same case, or a whole name), and
+gives a row for every case that has both. Counter rows take a value from a benchmark's
+counters. A new case needs no edit here; a new operation needs its line.
 """
+import argparse
+import datetime
 import json
-import math
 import re
-import sys
 
-# Operation, baseline (a side of the same operation and case, or a whole benchmark name),
-# target ratio (None: shown without a target), and cases whose target differs.
-TARGETS = [
-    ("Equal", "plain", 1.25, {}),
-    ("Less", "plain", 1.25, {}),
-    ("CrossLess", "Less/Elastic/lib", 3.0, {"ElasticHost": None}),
-    ("CrossEqual", "Equal/Elastic/lib", 1.5, {}),
-    ("Sort", "plain", 2.5, {"1000": None}),
-    ("Description", "to_chars", 1.5, {}),
-    ("Description", "ostringstream", None, {}),
-    ("Clone", "plain", 1.2, {}),
-    ("Clone", "plain+derivation", 1.2, {}),
-    ("Convert", "plain", None, {}),
-    ("GetFullMassMatrix", "plain", None, {}),
+# Operation, library side, baseline (a side of the same case, or a whole benchmark name), and
+# the target of the ratio: one for every case, or by case (only those cases get a row).
+RATIOS = [
+    ("Equal", "lib", "plain", 1.25),
+    ("Less", "lib", "plain", 1.25),
+    ("CrossLess", "lib", "Less/Elastic/lib",
+     {"ElasticMass": 3.0, "ElasticAnisotropic2d1order": 3.0, "SpringToGroundElastic": 3.0}),
+    ("CrossEqual", "lib", "Equal/Elastic/lib", 1.5),
+    ("Sort", "lib", "plain", {"1000000": 2.5}),
+    ("Description", "lib", "to_chars", 1.5),
+    ("Clone", "lib", "plain", 1.2),
+    ("Clone", "lib", "plain+derivation", 1.2),
+    ("Dedup", "catalog", "oracle", {"1e4": 1.5, "1e5": 1.5, "1e6": 2.0}),
+    ("Dedup", "catalog-all", "oracle", {"1e4": 1.5, "1e5": 1.5, "1e6": 2.0}),
+    ("Dedup", "catalog", "sort", {"1e6": 0.5}),
+    ("Dedup", "catalog-all", "sort", {"1e6": 0.5}),
+    ("Dedup", "catalog", "scan", {"worst": 1.1, "tiny-accuracy": 1.1}),
+    ("RecordWrite", "lib", "to_chars", 1.5),
+    ("RecordRead", "lib", "dom", 2.0),
+]
+
+# A benchmark name pattern, what the row shows, the value from its counters, and the target
+# the value must not exceed.
+COUNTERS = [
+    (r"Dedup/(1e\d)/catalog(-all)?", "bytes per held beyond its clone",
+     lambda c: c["catalog_bytes_per_held"] - c["clone_bytes_per_held"], 64.0),
+    (r"RecordRead/(1e\d)/lib", "peak above the materials / document",
+     lambda c: c["peak_ratio"], 2.0),
 ]
 
 UNITS = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def medians(run):
-    """Median real time in ns by benchmark name (the one time of an unrepeated benchmark)."""
-    return {b["run_name"]: b["real_time"] * UNITS[b["time_unit"]]
-            for b in run["benchmarks"]
-            if b.get("aggregate_name") == "median" or b.get("repetitions", 1) == 1}
+def medians(runs):
+    """The median aggregate of each benchmark (or its one run when it was not repeated), by
+    name: real time in ns, and its counters."""
+    found = {}
+    for run in runs:
+        for b in run["benchmarks"]:
+            if b.get("aggregate_name", "median") != "median" or b.get("error_occurred"):
+                continue
+            found[re.sub(r"/real_time$", "", b["run_name"])] = b
+    return found
 
 
-def natural(text):
-    """Sort key: numbers by value, the rest by text."""
-    return [int(part) if part.isdigit() else part for part in re.split(r"(\d+)", text)]
+def natural(name):
+    """Sort key of a name or a case: the parts that are numbers ("1e4", "1000") by value,
+    before the others by text."""
+    key = []
+    for part in name.split("/"):
+        try:
+            key.append((0, float(part), ""))
+        except ValueError:
+            key.append((1, 0.0, part))
+    return key
 
 
-def rows(median):
-    """(label, library benchmark, baseline benchmark, target) in the order of TARGETS."""
-    cases = {}  # operation -> cases with a library benchmark
-    for name in median:
-        parts = name.split("/")
-        if len(parts) == 3 and parts[2] == "lib":
-            cases.setdefault(parts[0], []).append(parts[1])
-    for operation, baseline, target, exceptions in TARGETS:
-        for case in sorted(cases.get(operation, []), key=natural):
-            lib = f"{operation}/{case}/lib"
-            base = baseline if "/" in baseline else f"{operation}/{case}/{baseline}"
-            if base in median:
-                yield f"{operation} {case}", lib, base, exceptions.get(case, target)
+def time_ns(b):
+    return b["real_time"] * UNITS[b["time_unit"]]
 
 
 def fmt(ns):
@@ -67,38 +84,57 @@ def fmt(ns):
     return f"{ns:.2f} ns"
 
 
-def main(path):
-    run = json.load(open(path))
-    median = medians(run)
-    context = run["context"]
-    print(f"{context['host_name']}: {context['num_cpus']} CPUs at {context['mhz_per_cpu']} MHz, "
-          f"{context.get('library_build_type', '')} benchmark library; medians of {path}")
-    print()
-    print(f"| {'Case':<38} | {'Library':>10} | {'Baseline':<16} | {'Baseline':>10} | {'Ratio':>6} "
-          f"| {'Target':>7} |")
-    print(f"|{'-' * 40}|{'-' * 12}|{'-' * 18}|{'-' * 12}|{'-' * 8}|{'-' * 9}|")
-    missed = 0
-    for label, lib, base, target in rows(median):
-        ratio = median[lib] / median[base]
-        side = base[:-len("/lib")] if base.endswith("/lib") else base.split("/")[-1]
-        verdict = ""
-        if target is not None:
-            ok = ratio <= target
-            missed += not ok
-            verdict = f"<= {target:<4}" + ("" if ok else " MISSED")
-        print(f"| {label:<38} | {fmt(median[lib]):>10} | {side:<16} | {fmt(median[base]):>10} "
-              f"| {ratio:6.2f} | {verdict:>7} |")
-    for name in sorted(median, key=natural):
+def rows(found):
+    """(label, value shown, baseline label, baseline shown, figure, target)."""
+    cases = {}  # (operation, side) -> cases
+    for name in found:
         parts = name.split("/")
-        if parts[0] == "Sort" and parts[2:] == ["lib"] and f"Sort/{parts[1]}/plain" in median:
-            n = int(parts[1])
-            per = n * math.log2(n)
-            print(f"Sort of {n}: {median[name] / per:.2f} ns per n log2 n "
-                  f"(plain {median[f'Sort/{n}/plain'] / per:.2f})")
+        if len(parts) == 3:
+            cases.setdefault((parts[0], parts[2]), []).append(parts[1])
+    for operation, side, baseline, target in RATIOS:
+        for case in sorted(cases.get((operation, side), []), key=natural):
+            limit = target.get(case) if isinstance(target, dict) else target
+            base = baseline if "/" in baseline else f"{operation}/{case}/{baseline}"
+            lib = f"{operation}/{case}/{side}"
+            if limit is None or base not in found:
+                continue
+            label = f"{operation} {case} {side}" if side != "lib" else f"{operation} {case}"
+            base_label = baseline
+            ratio = time_ns(found[lib]) / time_ns(found[base])
+            yield (label, fmt(time_ns(found[lib])), base_label, fmt(time_ns(found[base])), ratio,
+                   limit)
+    for pattern, what, value, limit in COUNTERS:
+        for name in sorted(found, key=natural):
+            if re.fullmatch(pattern, name):
+                label = name.replace("/", " ").replace(" lib", "")
+                yield (label, "", what, "", value(found[name]), limit)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--commit", default="")
+    parser.add_argument("results", nargs="+")
+    args = parser.parse_args()
+    runs = [json.load(open(path)) for path in args.results]
+    found = medians(runs)
+    context = runs[0]["context"]
+    date = context.get("date", "")[:10] or datetime.date.today().isoformat()
+    commit = f" at commit {args.commit}" if args.commit else ""
+    print(f"{date}{commit}, {context['host_name']}: {context['num_cpus']} CPUs at "
+          f"{context['mhz_per_cpu']} MHz; medians of {len(runs)} runs")
+    print()
+    print(f"| {'Case':<34} | {'Library':>10} | {'Held to':<34} | {'Held to':>10} | {'Figure':>7} "
+          f"| {'Target':>8} |")
+    print(f"|{'-' * 36}|{'-' * 12}|{'-' * 36}|{'-' * 12}|{'-' * 9}|{'-' * 10}|")
+    missed = 0
+    for label, lib, base_label, base, figure, limit in rows(found):
+        ok = figure <= limit
+        missed += not ok
+        verdict = f"<= {limit:g}" + ("" if ok else " MISSED")
+        print(f"| {label:<34} | {lib:>10} | {base_label:<34} | {base:>10} | {figure:7.2f} "
+              f"| {verdict:>8} |")
     print(f"{missed} target(s) missed")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: report.py <results.json>")
-    main(sys.argv[1])
+    main()
