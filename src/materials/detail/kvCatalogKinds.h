@@ -16,6 +16,7 @@
 #include "kvCatalogTable.h"
 #include "kvComparison.h"
 #include "kvFields.h"
+#include "kvKinds.h"
 
 namespace Nelvar::Kivo::Materials::detail::catalog {
 
@@ -143,36 +144,14 @@ constexpr std::array<Kind<Rule>, sizeof...(K)> KindsOf(KindList<K...>) {
   return {{Kind<Rule>{AsDerived<K>, Probe<Rule, K>, File<Rule, K>}...}};
 }
 
-template <class... K>
-constexpr unsigned CountOf(KindList<K...>) {
-  return sizeof...(K);
-}
-
-// The number of the library's kinds, and the position of a host class.
-constexpr unsigned kKindCount = CountOf(LibraryKinds());
+// The number of the library's kinds (kvKinds.h), and the position of a host class.
+constexpr unsigned kKindCount = static_cast<unsigned>(detail::kKindCount);
 
 // The library's kinds, in the kind order, for a rule: Kinds<Rule>::of[position].
 template <class Rule>
 struct Kinds {
   static constexpr std::array<Kind<Rule>, kKindCount> of = KindsOf<Rule>(LibraryKinds());
 };
-
-template <class... K>
-constexpr std::array<const std::type_info*, sizeof...(K)> TypesOf(KindList<K...>) {
-  return {{&typeid(K)...}};
-}
-
-inline constexpr std::array<const std::type_info*, kKindCount> kKindTypes = TypesOf(LibraryKinds());
-
-template <unsigned N, class List>
-struct KindAtOf;
-template <unsigned N, class... K>
-struct KindAtOf<N, KindList<K...>> {
-  typedef typename std::tuple_element<N, std::tuple<K...>>::type type;
-};
-// The kind at position N.
-template <unsigned N>
-using KindAt = typename KindAtOf<N, LibraryKinds>::type;
 
 // One step of InsertAll for two kinds: the one key of material `next`, of kind A (kKindCount:
 // none), is found and its slot read in; and the chain of the key of material `now`, of kind B
@@ -221,7 +200,7 @@ inline unsigned KindIndex(const kvMaterial& m) {
   const std::type_info* type = &typeid(m);
   unsigned found = 1u << kKindCount;
   for (unsigned k = 0; k < kKindCount; ++k) {
-    found |= static_cast<unsigned>(kKindTypes[k] == type) << k;
+    found |= static_cast<unsigned>(kKindRows[k].type == type) << k;
   }
   return static_cast<unsigned>(__builtin_ctz(found));
 }
