@@ -29,12 +29,19 @@ if [ "$(sort -u <<<"$synopses" | wc -l)" -ne ${#debs[@]} ]; then
   echo "$synopses" >&2
   exit 1
 fi
-# Every tag fails the check, the informational and pedantic ones too, but four that do not
+# The libraries are compiled with fortified libc calls: lintian cannot tell where each call is
+# proven in bounds at compile time (fread into a fixed buffer), so the flag is checked here.
+if ! grep -q -- '-D_FORTIFY_SOURCE=' "$build/build.ninja"; then
+  echo "deb.sh: the packages were compiled without -D_FORTIFY_SOURCE" >&2
+  exit 1
+fi
+# Every tag fails the check, the informational and pedantic ones too, but five that do not
 # apply here: the packages are not uploaded to Debian's archive (no bug to close), the
 # package names are the project's choice (two libraries in one package), CPack writes
-# ldconfig calls into the scripts beside the trigger, and libkvSpaceR calls nothing in libc.
+# ldconfig calls into the scripts beside the trigger, libkvSpaceR calls nothing in libc, and
+# libkvMaterialsR's fortifiable calls are proven in bounds when compiled (checked above).
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags \
-  initial-upload-closes-no-bugs,package-name-doesnt-match-sonames,maintscript-calls-ldconfig,shared-library-lacks-prerequisites \
+  initial-upload-closes-no-bugs,package-name-doesnt-match-sonames,maintscript-calls-ldconfig,shared-library-lacks-prerequisites,hardening-no-fortify-functions \
   "${debs[@]}"
 
 if [ "$(id -u)" -ne 0 ]; then
