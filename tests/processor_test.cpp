@@ -95,4 +95,26 @@ TYPED_TEST(ProcessorPair, GivesTheResultsOfDoubleArithmetic) {
   }
 }
 
+// The first of four bytes, at every position and every length around the sixteen bytes a
+// step of the SSE2 form takes, and none found.
+TEST(ProcessorBytes, FindTheFirstOfFourAsThePortableFormDoes) {
+  using Nelvar::Kivo::Materials::detail::Bytes;
+  using Nelvar::Kivo::Materials::detail::PortableBytes;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (const char c : {'"', '\\', '{', '}'}) {
+        std::string text(length, '7');
+        if (at < length) text[at] = c;
+        if (at + 1 < length) text[at + 1] = '"';  // a later one is not the first
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        EXPECT_EQ(Bytes::FirstOf(begin, end, '"', '\\', '{', '}') - begin, static_cast<long>(at))
+            << length << " " << at << " " << c;
+        EXPECT_EQ(PortableBytes::FirstOf(begin, end, '"', '\\', '{', '}') - begin,
+                  static_cast<long>(at));
+      }
+    }
+  }
+}
+
 }  // namespace

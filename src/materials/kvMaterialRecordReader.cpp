@@ -34,6 +34,7 @@
 #include "detail/kvFields.h"
 #include "detail/kvIdentical.h"
 #include "detail/kvKinds.h"
+#include "detail/kvProcessor.h"
 #include "detail/kvRecordFormat.h"
 #include "detail/kvRecordReader.h"
 #include "materials/kvMaterialNames.h"
@@ -1004,8 +1005,7 @@ class Scanner {
 
   // The first of '"', '\\', open and close in [p, end), or end.
   static const char* NextSpecial(const char* p, const char* end, char open, char close) {
-    while (p != end && *p != '"' && *p != '\\' && *p != open && *p != close) ++p;
-    return p;
+    return Bytes::FirstOf(p, end, '"', '\\', open, close);
   }
 
   OdIn& m_reader;

@@ -102,6 +102,41 @@ typedef Sse2Pair Pair;
 typedef PortablePair Pair;
 #endif
 
+// The first byte in [p, end) that is one of a, b, c and d, or end: how the record reader
+// finds the bounds of a record, whose bytes are mostly digits.
+struct PortableBytes {
+  KV_KERNEL static const char* FirstOf(const char* p, const char* end, char a, char b, char c,
+                                       char d) {
+    while (p != end && *p != a && *p != b && *p != c && *p != d) ++p;
+    return p;
+  }
+};
+
+#ifdef KVMATERIALS_SSE2
+// Sixteen bytes at a time, the last fewer than sixteen as the portable form does.
+struct Sse2Bytes {
+  KV_KERNEL static const char* FirstOf(const char* p, const char* end, char a, char b, char c,
+                                       char d) {
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
+    while (end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i found =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, vc), _mm_cmpeq_epi8(bytes, vd)));
+      const int mask = _mm_movemask_epi8(found);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+    return PortableBytes::FirstOf(p, end, a, b, c, d);
+  }
+};
+
+typedef Sse2Bytes Bytes;
+#else
+typedef PortableBytes Bytes;
+#endif
+
 // The floating-point environment that computed values depend on, as a number that changes
 // when it changes. With SSE2, which does the library's arithmetic there: MXCSR's rounding,
 // flush-to-zero and denormals-are-zero bits. The portable form sees the rounding mode alone,
