@@ -14,10 +14,10 @@ namespace Materials {
 
 // The materials a document is written from (kvMaterialRecord.h), in order: a view of a host's
 // container, made where one is passed, from
-//   - an array of pointers and its length,
-//   - a std::vector<const kvMaterial*>,
-//   - what ReadDocument returns, a std::vector<std::unique_ptr<kvMaterial> >,
-//   - a kvMaterialCatalog, its materials in index order.
+// - an array of pointers and its length,
+// - a std::vector<const kvMaterial*>,
+// - what ReadDocument returns, a std::vector<std::unique_ptr<kvMaterial> >,
+// - a kvMaterialCatalog, its materials in index order.
 // It holds the container's address: the container must outlive it and stay unchanged while
 // it is read. A null pointer among the materials is an error of the writer.
 class kvMaterialList {
