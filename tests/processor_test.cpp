@@ -95,15 +95,25 @@ TYPED_TEST(ProcessorPair, GivesTheResultsOfDoubleArithmetic) {
   }
 }
 
+// Every byte value but the four sought, in turn, so that each is seen in every lane.
+std::string Filler(std::size_t length, std::size_t shift) {
+  std::string text;
+  for (unsigned byte = static_cast<unsigned>(shift); text.size() < length; ++byte) {
+    const char c = static_cast<char>(byte & 0xFFu);
+    if (c != '"' && c != '\\' && c != '{' && c != '}') text.push_back(c);
+  }
+  return text;
+}
+
 // The first of four bytes, at every position and every length around the sixteen bytes a
-// step of the SSE2 form takes, and none found.
+// step of the SSE2 form takes, and none found, among bytes of every other value.
 TEST(ProcessorBytes, FindTheFirstOfFourAsThePortableFormDoes) {
   using Nelvar::Kivo::Materials::detail::Bytes;
   using Nelvar::Kivo::Materials::detail::PortableBytes;
   for (std::size_t length = 0; length <= 40; ++length) {
     for (std::size_t at = 0; at <= length; ++at) {
       for (const char c : {'"', '\\', '{', '}'}) {
-        std::string text(length, '7');
+        std::string text = Filler(length, 7 * at + static_cast<unsigned char>(c));
         if (at < length) text[at] = c;
         if (at + 1 < length) text[at + 1] = '"';  // a later one is not the first
         const char* begin = text.data();
