@@ -29,3 +29,11 @@ doxygen_add_docs(docs
   "${PROJECT_SOURCE_DIR}/include/materials" "${PROJECT_SOURCE_DIR}/include/space"
   "${PROJECT_SOURCE_DIR}/docs/api.md"
   COMMENT "Building the API reference in ${PROJECT_BINARY_DIR}/docs/html")
+
+# Where the tests are built, CTest builds the reference too, so that a header comment Doxygen
+# reads wrongly fails `bash scripts/test.sh` before a push, not only the pages stage of CI.
+# It takes under a second; the instrumented builds leave it out.
+if(KVMATERIALS_BUILD_TESTS AND NOT KVMATERIALS_SANITIZE)
+  add_test(NAME docs.reference
+    COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}" --target docs)
+endif()
