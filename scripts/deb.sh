@@ -29,8 +29,9 @@ if [ "$(sort -u <<<"$synopses" | wc -l)" -ne ${#debs[@]} ]; then
   echo "$synopses" >&2
   exit 1
 fi
-# The libraries are compiled with fortified libc calls: lintian cannot tell where each call is
-# proven in bounds at compile time (fread into a fixed buffer), so the flag is checked here.
+# The libraries are compiled with fortified libc calls, but no call is left where the compiler
+# knows the destination's size without proving the call in bounds, so lintian sees no checked
+# call and cannot tell that the flag was given: it is checked here.
 if ! grep -q -- '-D_FORTIFY_SOURCE=' "$build/build.ninja"; then
   echo "deb.sh: the packages were compiled without -D_FORTIFY_SOURCE" >&2
   exit 1
@@ -38,8 +39,9 @@ fi
 # Every tag fails the check, the informational and pedantic ones too, but five that do not
 # apply here: the packages are not uploaded to Debian's archive (no bug to close), the
 # package names are the project's choice (two libraries in one package), CPack writes
-# ldconfig calls into the scripts beside the trigger, libkvSpaceR calls nothing in libc, and
-# libkvMaterialsR's fortifiable calls are proven in bounds when compiled (checked above).
+# ldconfig calls into the scripts beside the trigger (only scripts of our own, which would be
+# empty, keep them out), libkvSpaceR calls nothing in libc, and libkvMaterialsR is compiled
+# with fortified calls (checked above) of which none is left to check at run time.
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic --suppress-tags \
   initial-upload-closes-no-bugs,package-name-doesnt-match-sonames,maintscript-calls-ldconfig,shared-library-lacks-prerequisites,hardening-no-fortify-functions \
   "${debs[@]}"
