@@ -13,6 +13,7 @@ counters. A new case needs no edit here; a new operation needs its line.
 import argparse
 import datetime
 import json
+import os
 import re
 
 # Operation, library side, baseline (a side of the same case, or a whole benchmark name), and
@@ -115,7 +116,10 @@ def main():
     parser.add_argument("--commit", default="")
     parser.add_argument("results", nargs="+")
     args = parser.parse_args()
-    runs = [json.load(open(path)) for path in args.results]
+    # A binary that matched no benchmark of a --benchmark_filter leaves its file empty.
+    runs = [json.load(open(path)) for path in args.results if os.path.getsize(path)]
+    if not runs:
+        raise SystemExit("report.py: no benchmark ran (a --benchmark_filter matched none?)")
     found = medians(runs)
     context = runs[0]["context"]
     date = context.get("date", "")[:10] or datetime.date.today().isoformat()
