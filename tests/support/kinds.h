@@ -3,10 +3,10 @@
 
 // The table of kinds: one row per kind of the library, in the kind order, then one for a host
 // class derived from a kind. A row holds the kind's name, its class, its description prefix,
-// the layout of its recipe (the host's inputs that build it), how to build it from a recipe
-// and the description that material must give. Every test that runs over all kinds, the
-// generators and the fuzz harness take the kinds from here: adding a kind is adding its row
-// below and naming it in LibraryKinds, in its place in the kind order.
+// the layout of its recipe (the host's inputs that build it), how to build it from a recipe,
+// the description that material must give and every value it stores. Every test that runs over all
+// kinds, the generators and the fuzz harness take the kinds from here: adding a kind is adding its
+// row below and naming it in LibraryKinds, in its place in the kind order.
 //
 // Compile time, a typed test over the library's kinds:
 //   template <class K> class MyTest : public ::testing::Test {};
@@ -101,6 +101,9 @@ namespace kind {
 //   RealCount(layers, flag)    how many reals (layers: for a layered kind only)
 //   Make(recipe)               the material, built through the public constructors
 //   Describe(recipe, built, text)  writes the numbers its description must hold
+//   Stored(material, out)      calls out(value) for every value the material stores, read
+//                              through its public accessors: a double, a long, a vec3d, a
+//                              term array (pointer, count), an attribute record or a material
 // and a host class's row names ComparedAs, the row whose same-kind test its objects pass.
 struct Row {
   // A layered kind's reals are a head of RealCount(0, flag) values, then any number of
@@ -111,6 +114,13 @@ struct Row {
   static constexpr bool kSeparatorAfterEach = false;
   // The positions of pairs of reals whose mean the built material takes.
   static std::vector<std::pair<std::size_t, std::size_t>> MeanPairs(const Recipe&) { return {}; }
+  // The standard values, for the rows of kinds that have them.
+  template <class Out>
+  static void StoredStandard(const kvStandardMaterial& m, Out& out) {
+    out(m.Density());
+    out(m.Damp());
+    out(m.Alpha());
+  }
 };
 
 // integers: none. reals: density, axes x, y, z, then the record fields in declaration order.
@@ -138,6 +148,12 @@ struct Anisotropic2d1order : Row {
     text << v[0] << built.Damp() << built.Alpha() << v[1] << v[2] << v[3] << a.d11 << a.d21 << a.d22
          << a.d31 << a.d32 << a.d33 << a.poisson1 << a.poisson2 << a.pairA1 << a.pairB1 << a.pairA2
          << a.pairB2;
+  }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    StoredStandard(m, out);
+    out(m.Axes());
+    out(m.Attributes());
   }
 };
 
@@ -178,6 +194,14 @@ struct Anisotropic2d2order : Row {
            << l.pairB1 << l.pairA2 << l.pairB2;
     }
   }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    StoredStandard(m, out);
+    out(m.NumLay());
+    out(m.Axes());
+    out(static_cast<long>(m.Attributes().size()));
+    for (const Record2& layer : m.Attributes()) out(layer);
+  }
 };
 
 // integers: the yield indicator. reals: density, damp, alpha, young, poisson, yield.
@@ -197,6 +221,14 @@ struct Elastic : Row {
     const std::vector<double>& v = r.reals;
     text << v[0] << v[1] << v[2] << v[3] << v[4] << r.integers[0] << v[5];
   }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    StoredStandard(m, out);
+    out(m.Young());
+    out(m.Poisson());
+    out(m.Iyld());
+    out(m.GetYield());
+  }
 };
 
 // integers: kind code, ndof1, ndof2. reals: the 78 terms.
@@ -214,6 +246,13 @@ struct GeneralSpring : Row {
     text << r.integers[0] << r.integers[1] << r.integers[2];
     for (double x : r.reals) text << x;
   }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    out(m.Matknd());
+    out(m.Ndof1());
+    out(m.Ndof2());
+    out(m.K(), Material::kTermCount);
+  }
 };
 
 // integers: none. reals: density, damp, alpha, young, poisson, axial reduction. flag: second
@@ -230,6 +269,16 @@ struct IsotropicShear : Row {
   }
   static void Describe(const Recipe& r, const Material&, ExpectedText& text) {
     for (double x : r.reals) text << x;
+  }
+  // And the material its conversion gives, whose attribute record it derives from its inputs.
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    StoredStandard(m, out);
+    out(m.Young());
+    out(m.Poisson());
+    out(m.AxialReduction());
+    out(static_cast<long>(m.SecondOrder()));
+    out(*m.CreateAnisotropicMaterialWithAxes(vec3d(1.0, 2.0, 3.0)));
   }
 };
 
@@ -254,6 +303,12 @@ struct Mass : Row {
   static void Describe(const Recipe& r, const Material&, ExpectedText& text) {
     text << (r.flag ? r.reals[0] : -1.0);
   }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    out(m.Ndof());
+    out(m.ScalarMass());
+    out(m.Mass(), Material::kTermCount);
+  }
 };
 
 // integers: ndof. reals: density, damp, alpha (given through kvStandardMaterial's assignment,
@@ -276,6 +331,12 @@ struct SpringToGround : Row {
   static void Describe(const Recipe& r, const Material&, ExpectedText& text) {
     text << r.integers[0];
     for (std::size_t i = kTermsAt; i < r.reals.size(); ++i) text << r.reals[i];
+  }
+  template <class Out>
+  static void Stored(const Material& m, Out& out) {
+    StoredStandard(m, out);
+    out(m.Ndof());
+    out(m.K(), Material::kTermCount);
   }
 };
 
