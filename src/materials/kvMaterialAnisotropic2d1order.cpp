@@ -52,8 +52,8 @@ bool kvMaterialAnisotropic2d1order::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialAnisotropic2d1order::Description() const {
-  return detail::Describe("MaterialAnisotropic2d1order(", detail::DescriptionText::kBetween,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialAnisotropic2d1order(", detail::DescriptionText::kBetween,
+                              *this);
 }
 
 }  // namespace Materials

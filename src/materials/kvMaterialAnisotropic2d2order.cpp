@@ -79,8 +79,8 @@ bool kvMaterialAnisotropic2d2order::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialAnisotropic2d2order::Description() const {
-  return detail::Describe("MaterialAnisotropic2d2order(", detail::DescriptionText::kBetween,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialAnisotropic2d2order(", detail::DescriptionText::kBetween,
+                              *this);
 }
 
 }  // namespace Materials

@@ -7,11 +7,6 @@
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
-namespace {
-
-typedef detail::Fields<kvMaterialElastic> Fields;
-
-}  // namespace
 
 kvMaterialElastic::kvMaterialElastic() : m_young(0.0), m_poisson(0.0), m_iyld(0), m_yield(0.0) {}
 
@@ -67,8 +62,7 @@ bool kvMaterialElastic::PlaneStressStiffness(matrix2d<3, 3, double>& stiffness) 
 }
 
 std::string kvMaterialElastic::Description() const {
-  return detail::Describe("MaterialElastic(", detail::DescriptionText::kBetween,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialElastic(", detail::DescriptionText::kBetween, *this);
 }
 
 }  // namespace Materials

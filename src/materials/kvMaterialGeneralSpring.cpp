@@ -10,11 +10,6 @@
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
-namespace {
-
-typedef detail::Fields<kvMaterialGeneralSpring> Fields;
-
-}  // namespace
 
 kvMaterialGeneralSpring::kvMaterialGeneralSpring() : m_matknd(0), m_ndof1(0), m_ndof2(0), m_k() {}
 
@@ -44,8 +39,7 @@ bool kvMaterialGeneralSpring::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialGeneralSpring::Description() const {
-  return detail::Describe("MaterialGeneralSpring(", detail::DescriptionText::kAfterEach,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialGeneralSpring(", detail::DescriptionText::kAfterEach, *this);
 }
 
 }  // namespace Materials

@@ -13,8 +13,6 @@ namespace Kivo {
 namespace Materials {
 namespace {
 
-typedef detail::Fields<kvMaterialIsotropicShear> Fields;
-
 // The entries of the derived plane-stress matrix.
 struct PlaneStress {
   double normal;  // d11 and d22
@@ -166,8 +164,7 @@ bool kvMaterialIsotropicShear::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialIsotropicShear::Description() const {
-  return detail::Describe("MaterialIsotropicShear(", detail::DescriptionText::kBetween,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialIsotropicShear(", detail::DescriptionText::kBetween, *this);
 }
 
 }  // namespace Materials

@@ -27,8 +27,6 @@ std::size_t DiagonalIndex(long n, long r) {
   return static_cast<std::size_t>(r * n - r * (r - 1) / 2);
 }
 
-typedef detail::Fields<kvMaterialMass> Fields;
-
 }  // namespace
 
 kvMaterialMass::kvMaterialMass() : m_ndof(0), m_scalarMass(0.0), m_mass() {}
@@ -96,8 +94,7 @@ bool kvMaterialMass::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialMass::Description() const {
-  return detail::Describe("MaterialMass(", detail::DescriptionText::kAfterEach,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialMass(", detail::DescriptionText::kAfterEach, *this);
 }
 
 }  // namespace Materials

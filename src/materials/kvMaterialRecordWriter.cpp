@@ -164,44 +164,16 @@ class Writer {
   static int AddedMinor(const F& field, const std::tuple<Since<T>...>& added,
                         std::index_sequence<I...>) {
     int minor = 0;
-    ((minor = SameName(field, std::get<I>(added)) && !HoldsDefault(field, std::get<I>(added))
-                  ? std::get<I>(added).minor
-                  : minor),
+    ((minor =
+          SameName(field, std::get<I>(added)) && !identical::HoldsDefault(field, std::get<I>(added))
+              ? std::get<I>(added).minor
+              : minor),
      ...);
     return minor;
-  }
-  // Whether the member is one a minor version added and it holds its default.
-  template <class F, class... T>
-  static bool LeftOut(const F& field, const std::tuple<Since<T>...>& added) {
-    return LeftOut(field, added, std::index_sequence_for<T...>());
-  }
-  template <class F, class... T, std::size_t... I>
-  static bool LeftOut(const F& field, const std::tuple<Since<T>...>& added,
-                      std::index_sequence<I...>) {
-    return ((SameName(field, std::get<I>(added)) && HoldsDefault(field, std::get<I>(added))) ||
-            ...);
   }
   template <class F, class T>
   static bool SameName(const F& field, const Since<T>& since) {
     return std::strcmp(field.name, since.name) == 0;
-  }
-  // Whether the field holds the default of since, bit for bit; members of other types than
-  // those a Since may have hold none.
-  template <class F, class T>
-  static bool HoldsDefault(const F&, const Since<T>&) {
-    return false;
-  }
-  static bool HoldsDefault(const Field<const double>& field, const Since<double>& since) {
-    return identical::Bits(field.value) == identical::Bits(since.value);
-  }
-  static bool HoldsDefault(const Field<const long>& field, const Since<long>& since) {
-    return field.value == since.value;
-  }
-  static bool HoldsDefault(const Flag& field, const Since<bool>& since) {
-    return field.value == since.value;
-  }
-  static bool HoldsDefault(const Field<const std::string>& field, const Since<std::string>& since) {
-    return field.value == since.value;
   }
 
   template <class... K>
@@ -264,7 +236,8 @@ class Writer {
   template <class... F, class Added, std::size_t... I>
   void Members(const std::tuple<F...>& fields, bool first, const Added& added,
                std::index_sequence<I...>) {
-    ((LeftOut(std::get<I>(fields), added) ? void() : Member(std::get<I>(fields), first)), ...);
+    ((HoldsAddedDefault(std::get<I>(fields), added) ? void() : Member(std::get<I>(fields), first)),
+     ...);
   }
 
   void Value(const Field<const std::string>& f) { String(f.value); }

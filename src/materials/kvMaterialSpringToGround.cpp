@@ -8,11 +8,6 @@
 namespace Nelvar {
 namespace Kivo {
 namespace Materials {
-namespace {
-
-typedef detail::Fields<kvMaterialSpringToGround> Fields;
-
-}  // namespace
 
 kvMaterialSpringToGround::kvMaterialSpringToGround() : m_ndof(0), m_k() {}
 
@@ -48,8 +43,8 @@ bool kvMaterialSpringToGround::operator<(const kvMaterial& other) const {
 }
 
 std::string kvMaterialSpringToGround::Description() const {
-  return detail::Describe("MaterialSpringToGround(", detail::DescriptionText::kAfterEach,
-                          Fields::Described(*this));
+  return detail::DescribeKind("MaterialSpringToGround(", detail::DescriptionText::kAfterEach,
+                              *this);
 }
 
 }  // namespace Materials

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "kvFields.h"
+#include "kvIdentical.h"
 #include "materials/kvMaterial.h"
 
 namespace Nelvar::Kivo::Materials::detail {
@@ -117,12 +118,20 @@ std::size_t NumbersIn(const ListField<Element, List>& field) {
   return numbers;
 }
 
-// The whole text of a kind whose items are known at once.
-template <class... Items>
-std::string Describe(std::string_view prefix, DescriptionText::Separators separators,
-                     const Items&... items) {
-  DescriptionText text(prefix, (NumbersIn(items) + ... + 0), separators);
-  (text << ... << items);
+// The text of a kind: the prefix, then its Described values in order, less a member a minor
+// version of the record format added that holds its default (HoldsAddedDefault), which its
+// record leaves out too. So adding a member to a kind changes the text of no object that
+// could be made before.
+template <class K>
+std::string DescribeKind(std::string_view prefix, DescriptionText::Separators separators,
+                         const K& m) {
+  const auto values = Fields<K>::Described(m);
+  DescriptionText text(prefix, NumbersIn(values), separators);
+  std::apply(
+      [&](const auto&... value) {
+        ((HoldsAddedDefault(value, Added<K>()) ? void() : void(text << value)), ...);
+      },
+      values);
   return text.Close();
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <tuple>
 
 #include "kvComparison.h"
@@ -94,6 +95,44 @@ bool Of(const kvMaterial& a, const kvMaterial& b, KindList<K...>) {
 
 inline bool Identical(const kvMaterial& a, const kvMaterial& b) {
   return identical::Of(a, b, LibraryKinds());
+}
+
+namespace identical {
+
+// Whether a field holds the default of a member a minor version added, bit for bit; a field
+// of another type than the member's holds none.
+template <class F, class T>
+bool HoldsDefault(const F&, const Since<T>&) {
+  return false;
+}
+inline bool HoldsDefault(const Field<const double>& field, const Since<double>& since) {
+  return Bits(field.value) == Bits(since.value);
+}
+inline bool HoldsDefault(const Field<const long>& field, const Since<long>& since) {
+  return field.value == since.value;
+}
+inline bool HoldsDefault(const Flag& field, const Since<bool>& since) {
+  return field.value == since.value;
+}
+inline bool HoldsDefault(const Field<const std::string>& field, const Since<std::string>& since) {
+  return field.value == since.value;
+}
+
+}  // namespace identical
+
+// Whether the field is one of the members a minor version of the record format added
+// (`added`, Fields<K>::Added() or RecordAdded(), matched by name) and holds its default. Such
+// a member is left out of the record and of the description, so that both stay as they were
+// before the member was added for every object that version could hold.
+template <class F, class... T>
+bool HoldsAddedDefault(const F& field, const std::tuple<Since<T>...>& added) {
+  return std::apply(
+      [&](const Since<T>&... since) {
+        return (
+            (std::strcmp(field.name, since.name) == 0 && identical::HoldsDefault(field, since)) ||
+            ...);
+      },
+      added);
 }
 
 }  // namespace Nelvar::Kivo::Materials::detail
