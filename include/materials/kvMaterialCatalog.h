@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "materials/kvMaterial.h"
+#include "materials/kvMaterialTolerance.h"
 #include "materials/kvMaterialsExport.h"
 
 namespace Nelvar {
@@ -86,10 +87,20 @@ class KVMATERIALS_EXPORT kvMaterialCatalog {
     std::size_t m_index;
   };
 
+  // A catalog whose materials are equal by operator==, under the shared accuracy.
   kvMaterialCatalog();
+  // A catalog whose materials are equal by tolerance.Equal(held, candidate) in place of
+  // operator==: every answer is that of the scan under the tolerance, the earliest held h with
+  // tolerance.Equal(h, material), in expected O(1) comparisons (O(Size()) for a tolerance too
+  // coarse for cells: a relative part above 1/8 or an absolute one above 1e280). The shared
+  // accuracy takes no part. Objects of host classes are equal to nothing under a tolerance, so
+  // Insert stores each of them and Find gives kNone for them. Throws std::bad_alloc when
+  // memory runs out.
+  explicit kvMaterialCatalog(const kvMaterialTolerance& tolerance);
   // Deletes the held materials.
   ~kvMaterialCatalog();
-  // Moving hands the held materials over and leaves the source empty; nothing is copied.
+  // Moving hands the held materials (and the tolerance) over and leaves the source empty, as a
+  // default-constructed catalog; nothing is copied.
   kvMaterialCatalog(kvMaterialCatalog&& other) noexcept;
   kvMaterialCatalog& operator=(kvMaterialCatalog&& other) noexcept;
   kvMaterialCatalog(const kvMaterialCatalog&) = delete;

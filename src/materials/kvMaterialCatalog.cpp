@@ -56,13 +56,13 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
   typedef detail::catalog::Index<Cells> Index;
   static constexpr std::size_t kNone = kvMaterialCatalog::kNone;
 
-  Of() : m_current(nullptr) {
+  explicit Of(const Rule& rule) : m_rule(rule), m_current(nullptr) {
     m_indexes[0].reset(new Index(held));
     m_current.store(m_indexes[0].get(), std::memory_order_relaxed);
   }
 
   std::size_t Insert(const kvMaterial& m) override {
-    const double setting = Rule::Setting();
+    const double setting = m_rule.Setting();
     Index* index = Prepare(setting, detail::FloatEnvironment());
     Filing filing{0, kKindCount};
     const std::size_t found = FindIn(index, m, setting, &filing);
@@ -74,7 +74,7 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
                  std::size_t* indexes) override;
 
   std::size_t Find(const kvMaterial& m) override {
-    const double setting = Rule::Setting();
+    const double setting = m_rule.Setting();
     const unsigned environment = detail::FloatEnvironment();
     if (!detail::RoundsToNearest(environment)) return Scan(m);
     return FindIn(UpToDate(setting, environment), m, setting);
@@ -104,7 +104,7 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
   Index* Prepare(double setting, unsigned environment) {
     Index& index = Own();
     if (!detail::RoundsToNearest(environment)) return nullptr;
-    if (!index.UpToDate(setting, environment)) Rebuild(index, setting, environment);
+    if (!UpToDate(index, setting, environment)) Rebuild(index, setting, environment);
     return &index;
   }
 
@@ -112,31 +112,37 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
   // nearest), or null when it would take a third index.
   const Index* UpToDate(double setting, unsigned environment) {
     Index* index = m_current.load(std::memory_order_acquire);
-    if (index->UpToDate(setting, environment)) return index;
+    if (UpToDate(*index, setting, environment)) return index;
     const std::lock_guard<std::mutex> guard(m_building);
     index = m_current.load(std::memory_order_relaxed);
-    if (index->UpToDate(setting, environment)) return index;
+    if (UpToDate(*index, setting, environment)) return index;
     std::unique_ptr<Index>& other = m_indexes[0].get() == index ? m_indexes[1] : m_indexes[0];
     if (other == nullptr) {
       std::unique_ptr<Index> fresh(new Index(held));
       Rebuild(*fresh, setting, environment);
       other = std::move(fresh);
-    } else if (!other->UpToDate(setting, environment)) {
+    } else if (!UpToDate(*other, setting, environment)) {
       return nullptr;
     }
     m_current.store(other.get(), std::memory_order_release);
     return other.get();
   }
 
+  // Whether a find can search the index for this setting in this environment (which rounds to
+  // nearest): it was built for them, or the setting suits no cells.
+  bool UpToDate(const Index& index, double setting, unsigned environment) const {
+    return !m_rule.Usable(setting) || (index.builtFor == setting && index.builtIn == environment);
+  }
+
   // Files every held material of a library kind in the cells of this setting.
   void Rebuild(Index& index, double setting, unsigned environment) {
     index.OutOfDate();  // until it is complete
     index.builtIn = environment;
-    index.cells = Cells(setting);
+    index.cells = m_rule.CellsOf(setting);
     index.table.Clear();
     index.table.Reserve(held.size());
     index.next.assign(held.size(), kEnd);
-    if (Cells::Usable(setting)) {
+    if (m_rule.Usable(setting)) {
       for (std::size_t i = 0; i < held.size(); ++i) {
         const unsigned kind = KindIndex(*held[i]);
         if (kind < kKindCount)
@@ -148,9 +154,10 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
 
   // Lowers found to the earliest held object of a host class equal to m.
   std::size_t AskHosts(const kvMaterial& m, std::size_t found) const {
+    if (!Rule::kHostsCompare) return found;
     for (std::uint32_t i : m_hosts) {
       if (i >= found) break;
-      if (*held[i] == m) return i;
+      if (m_rule.Matches(*held[i], m)) return i;
     }
     return found;
   }
@@ -158,7 +165,7 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
   // The earliest held material equal to m, comparing with every one.
   std::size_t Scan(const kvMaterial& m) const {
     for (std::size_t i = 0; i < held.size(); ++i) {
-      if (*held[i] == m) return i;
+      if (m_rule.Matches(*held[i], m)) return i;
     }
     return kNone;
   }
@@ -170,11 +177,11 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
                      Filing* filing = nullptr) const {
     if (index == nullptr) return Scan(m);
     std::size_t found = kNone;
-    if (Cells::Usable(setting)) {
+    if (m_rule.Usable(setting)) {
       const unsigned own = KindIndex(m);
       if (own < kKindCount) {
         if (!Kinds<Rule>::of[own].probe(*index, own, m, found, filing)) return Scan(m);
-      } else {
+      } else if (Rule::kHostsCompare) {
         // A held object of kind k compares a host class derived from k by k's values.
         for (unsigned k = 0; k < kKindCount; ++k) {
           const kvMaterial* as = Kinds<Rule>::of[k].asDerived(m);
@@ -183,7 +190,7 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
           }
         }
       }
-    } else if (Rule::AnyEqual(setting)) {
+    } else if (m_rule.AnyEqual(setting)) {
       return Scan(m);  // too coarse for cells: every finite value is in one
     }
     // Held host objects compare as they like.
@@ -200,14 +207,14 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
     const auto i = static_cast<std::uint32_t>(held.size());
     // filing.kind, when it names a kind, is m's class, and the kinds' clones are of their class.
     const unsigned kind = filing.kind < kKindCount ? filing.kind : KindIndex(*clone);
-    const bool filed = index != nullptr && kind < kKindCount && Cells::Usable(setting);
+    const bool filed = index != nullptr && kind < kKindCount && m_rule.Usable(setting);
     // Every allocation first, so that a failure leaves the catalog as it was.
     RoomForOneMore(held);
     if (index != nullptr) RoomForOneMore(index->next);
-    if (kind == kKindCount) RoomForOneMore(m_hosts);
+    if (kind == kKindCount && Rule::kHostsCompare) RoomForOneMore(m_hosts);
     if (filed) index->table.Reserve(1);
     held.push_back(std::move(clone));
-    if (kind == kKindCount) m_hosts.push_back(i);
+    if (kind == kKindCount && Rule::kHostsCompare) m_hosts.push_back(i);
     if (index == nullptr) {
       m_current.load(std::memory_order_relaxed)->OutOfDate();
       return i;
@@ -225,7 +232,8 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
     return i;
   }
 
-  // The held objects of host classes, ascending.
+  const Rule m_rule;
+  // The held objects of host classes, ascending, where the rule lets them compare as they like.
   std::vector<std::uint32_t> m_hosts;
   // The index in use and at most one other. Finds never change an index that other finds may
   // be searching: a find that meets an index built for another setting or environment puts the
@@ -241,9 +249,9 @@ class kvMaterialCatalog::State::Of final : public kvMaterialCatalog::State {
 template <class Rule>
 void kvMaterialCatalog::State::Of<Rule>::InsertAll(const kvMaterial* const* materials,
                                                    std::size_t count, std::size_t* indexes) {
-  const double setting = Rule::Setting();
+  const double setting = m_rule.Setting();
   Index* const index = Prepare(setting, detail::FloatEnvironment());
-  if (index == nullptr || !Cells::Usable(setting)) {
+  if (index == nullptr || !m_rule.Usable(setting)) {
     for (std::size_t i = 0; i < count; ++i) {
       Filing filing{0, kKindCount};
       const std::size_t found = FindIn(index, *materials[i], setting, &filing);
@@ -306,16 +314,43 @@ void kvMaterialCatalog::State::Of<Rule>::InsertAll(const kvMaterial* const* mate
 
 namespace {
 
-// The default catalog: operator== under the shared accuracy read at each call.
+// The default catalog: operator== under the shared accuracy read at each call. Held objects
+// of host classes compare as they like.
 struct SharedAccuracyRule : AccuracyRule {
+  static constexpr bool kHostsCompare = true;
   static double Setting() { return Space::kvSpaceBase::Accuracy(); }
+  static bool Usable(double accuracy) { return AccuracyCells::Usable(accuracy); }
+  static AccuracyCells CellsOf(double accuracy) { return AccuracyCells(accuracy); }
   // With an accuracy of 0 or below, or NaN, no material of a library kind is equal to any.
   static bool AnyEqual(double accuracy) { return accuracy > 0.0; }
+  // The scan's test of a held material and a candidate.
+  static bool Matches(const kvMaterial& held, const kvMaterial& m) { return held == m; }
+};
+
+// A catalog with a tolerance: kvMaterialTolerance::Equal. Objects of host classes are equal to
+// nothing, so they are stored and never asked. The setting does not change.
+struct GivenToleranceRule : ToleranceRule {
+  static constexpr bool kHostsCompare = false;
+  explicit GivenToleranceRule(const kvMaterialTolerance& t)
+      : cells(t.GetRelative(), t.GetAbsolute()) {}
+  static double Setting() { return 0.0; }
+  bool Usable(double) const { return cells.Usable(); }
+  ToleranceCells CellsOf(double) const { return cells; }
+  static bool AnyEqual(double) { return true; }
+  bool Matches(const kvMaterial& held, const kvMaterial& m) const {
+    return detail::EqualStoredAnyKind(held, m,
+                                      detail::Tolerance{cells.Relative(), cells.Absolute()});
+  }
+
+  ToleranceCells cells;
 };
 
 }  // namespace
 
 kvMaterialCatalog::kvMaterialCatalog() : m_state(nullptr) {}
+
+kvMaterialCatalog::kvMaterialCatalog(const kvMaterialTolerance& tolerance)
+    : m_state(new State::Of<GivenToleranceRule>(GivenToleranceRule(tolerance))) {}
 
 kvMaterialCatalog::~kvMaterialCatalog() {
   delete m_state;
@@ -335,14 +370,14 @@ kvMaterialCatalog& kvMaterialCatalog::operator=(kvMaterialCatalog&& other) noexc
 }
 
 std::size_t kvMaterialCatalog::Insert(const kvMaterial& material) {
-  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>();
+  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>(SharedAccuracyRule());
   return m_state->Insert(material);
 }
 
 void kvMaterialCatalog::InsertAll(const kvMaterial* const* materials, std::size_t count,
                                   std::size_t* indexes) {
   if (count == 0) return;
-  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>();
+  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>(SharedAccuracyRule());
   m_state->InsertAll(materials, count, indexes);
 }
 
@@ -359,7 +394,7 @@ const kvMaterial& kvMaterialCatalog::At(std::size_t index) const {
 }
 
 void kvMaterialCatalog::Reserve(std::size_t count) {
-  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>();
+  if (m_state == nullptr) m_state = new State::Of<SharedAccuracyRule>(SharedAccuracyRule());
   m_state->Reserve(count);
 }
 

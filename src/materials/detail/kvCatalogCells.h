@@ -85,13 +85,20 @@ class AccuracyCells {
   static constexpr double kPerWidth = 4096.0;
   static constexpr double kOffset = 0.8819660112501051;
 
-  explicit AccuracyCells(double accuracy)
+  explicit AccuracyCells(double accuracy = 1.0)
       : m_accuracy(accuracy), m_scale(1.0 / std::max(accuracy * kPerWidth, 1e-300)) {}
 
   // Whether cells can be used at this accuracy: it is above 0 and the width is finite.
   static bool Usable(double accuracy) { return accuracy > 0.0 && accuracy <= DBL_MAX / kPerWidth; }
 
   double Accuracy() const { return m_accuracy; }
+  double Width() const { return 1.0 / m_scale; }
+  // x / width + kOffset, and the integer nearest to a quotient below 2^50 in magnitude.
+  double Quotient(double x) const { return x * m_scale + kOffset; }
+  static double Nearest(double q) { return (q + kRound) - kRound; }
+
+  // A NaN or an infinity is equal to nothing under an accuracy.
+  static bool Comparable(double x) { return std::isfinite(x); }
 
   // The short way to the cells of a candidate's values x[0..count): when a value's quotient q
   // lies below 2^32 in magnitude and within 0.5 - 2^-11 of its nearest integer c, every value
@@ -174,19 +181,158 @@ class AccuracyCells {
   double m_scale;
 };
 
+// The cells of a tolerance (kvMaterialTolerance): x and y are equal when x == y or when
+// |x - y| < max(absolute, relative * max(|x|, |y|)) holds for the exact values; integers and
+// flags when identical. The neighbourhood of x holds every y within max(absolute, r |x|) of
+// it, r = relative / (1 - relative) (which bounds both sides), widened so that no rounding of
+// its computation narrows it. The cells are integers, a monotone map of the doubles:
+// - within T = absolute / r of zero, absolute cells of 4096 absolutes, as AccuracyCells makes
+//   them (T is moved to the middle of its cell, so that a neighbourhood that crosses it
+//   touches the last absolute cell and the first relative one);
+// - beyond, relative cells, whose borders lie on the bits of |x| from T on in steps of a power
+//   of two of at least 4096 neighbourhoods' worth of doubles, numbered on from the absolute
+//   ones outwards (the bits of a positive double grow with it).
+// A relative part below 2^-53 never decides (two doubles lie at least 2^-53 max(|x|, |y|)
+// apart), so then the absolute cells cover every value, as under an accuracy. Tolerances too
+// coarse for cells (a relative part above 1/8, an absolute one above 1e280) are not Usable.
+class ToleranceCells {
+ public:
+  ToleranceCells() = default;
+  explicit ToleranceCells(double relative, double absolute)
+      : m_relative(relative), m_absolute(absolute), m_linear(absolute) {
+    m_usable = relative <= 0.125 && absolute <= 1e280;
+    if (!m_usable || relative <= 0x1p-53) return;
+    m_ratio = relative / (1.0 - relative) * (1.0 + 0x1p-50);
+    // The bits of the doubles within one neighbourhood of a value beyond T, times 4096.
+    const double doubles = (m_ratio * 0x1p53 + 2.0) * AccuracyCells::kPerWidth;
+    m_shift = 0;
+    while (m_shift < 62 && std::ldexp(1.0, static_cast<int>(m_shift)) < doubles) ++m_shift;
+    if (absolute > 0.0) {
+      const double middle = m_linear.Quotient(absolute / m_ratio);
+      const double cell = m_linear.Nearest(middle);
+      m_limit = std::max(0.0, (cell - AccuracyCells::kOffset) * m_linear.Width());
+      m_high = static_cast<std::int64_t>(m_linear.Nearest(m_linear.Quotient(m_limit)));
+      m_low = static_cast<std::int64_t>(m_linear.Nearest(m_linear.Quotient(-m_limit)));
+    }
+    m_limitBits = Bits(m_limit);
+    // The short ways: up to where a neighbourhood cannot reach T, and from where it cannot
+    // reach back to it; the doubles of a neighbourhood beyond T, with its widening.
+    const double reach = std::max(absolute, m_ratio * m_limit) * (1.0 + 0x1p-40);
+    m_absoluteShort = absolute > 0.0 ? m_limit - 2.0 * reach : -1.0;
+    m_relativeShort =
+        std::max(m_limit / (1.0 - 2.0 * m_ratio), absolute / m_ratio) * (1.0 + 0x1p-40);
+    m_marginBits = static_cast<std::uint64_t>(m_ratio * 0x1p53 * (1.0 + 0x1p-40)) + 4;
+  }
+
+  bool Usable() const { return m_usable; }
+  double Relative() const { return m_relative; }
+  double Absolute() const { return m_absolute; }
+
+  // A NaN is equal to nothing; an infinity is equal to itself.
+  static bool Comparable(double x) { return !std::isnan(x); }
+
+  std::uint64_t Of(double x) const {
+    return m_ratio == 0.0 ? m_linear.Of(x) : static_cast<std::uint64_t>(CellOf(x));
+  }
+  // An integer's cell is that of its double, which the short way takes too: equal integers
+  // are identical, and their one cell is their neighbourhood.
+  std::uint64_t Of(long x) const { return Of(static_cast<double>(x)); }
+
+  Span Around(long x) const { return Span{Of(x), Of(x), false}; }
+  Span Around(double x) const {
+    if (m_ratio == 0.0) return m_linear.Around(x);
+    if (std::isinf(x)) return Span{Of(x), Of(x), false};
+    const double magnitude = std::fabs(x);
+    // Widened over the rounding of the product (relative, or below one subnormal step), then
+    // over that of x -+ widened; a half of 0 is exact (every other double lies further off).
+    const double half = std::max(m_absolute, m_ratio * magnitude) * (1.0 + 0x1p-50);
+    const double widened =
+        half * (1.0 + 0x1p-51) + magnitude * 0x1p-51 + (half > 0.0 ? 0x1p-1074 : 0.0);
+    const std::int64_t low = CellOf(x - widened), high = CellOf(x + widened);
+    return Span{static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high), high - low > 1};
+  }
+
+  // The short way to the cells of a candidate's values x[0..count), as for an accuracy: a value
+  // whose neighbourhood lies within its cell. In the absolute cells, a value whose
+  // neighbourhood cannot reach T and whose quotient lies within 0.5 - 2^-11 of its cell's
+  // integer (the neighbourhood is below 2^-12 widths, as an accuracy's); in the relative cells,
+  // a value whose neighbourhood lies beyond T and whose bits lie more than a neighbourhood's
+  // doubles inside its cell. Adds each cell times the multiplier of its position to key, and
+  // returns whether every value takes the short way.
+  bool ShortKey(const double* x, unsigned count, std::uint64_t& key) const {
+    if (m_ratio == 0.0) return m_linear.ShortKey(x, count, key);
+    bool all = true;
+    for (unsigned i = 0; i < count; ++i) {
+      std::uint64_t cell;
+      all &= Within(x[i], cell);
+      key += cell * kMultipliers.of[i];
+    }
+    return all;
+  }
+
+ private:
+  // The short way for one value; cell is set either way.
+  bool Within(double x, std::uint64_t& cell) const {
+    const double magnitude = std::fabs(x);
+    if (magnitude <= m_absoluteShort) {
+      const double q = m_linear.Quotient(x);
+      const double c = m_linear.Nearest(q);
+      cell = static_cast<std::uint64_t>(static_cast<std::int64_t>(c));
+      return std::fabs(q - c) < 0.5 - 1.0 / 2048.0;
+    }
+    if (magnitude > m_relativeShort) {
+      const std::uint64_t bits = Bits(magnitude) - m_limitBits;
+      const auto step = static_cast<std::int64_t>(bits >> m_shift);
+      cell = static_cast<std::uint64_t>(x > 0.0 ? m_high + 1 + step : m_low - 1 - step);
+      const std::uint64_t offset = bits & ((std::uint64_t{1} << m_shift) - 1);
+      return offset >= m_marginBits && offset < (std::uint64_t{1} << m_shift) - m_marginBits;
+    }
+    cell = 0;
+    return false;
+  }
+
+  std::int64_t CellOf(double x) const {
+    const double magnitude = std::fabs(x);
+    if (magnitude <= m_limit) {
+      return m_absolute > 0.0 ? static_cast<std::int64_t>(m_linear.Nearest(m_linear.Quotient(x)))
+                              : 0;
+    }
+    const auto step = static_cast<std::int64_t>((Bits(magnitude) - m_limitBits) >> m_shift);
+    return x > 0.0 ? m_high + 1 + step : m_low - 1 - step;
+  }
+
+  double m_relative = 0.0;
+  double m_absolute = 0.0;
+  bool m_usable = false;
+  AccuracyCells m_linear;
+  // r, widened over its rounding; 0 where the relative part never decides.
+  double m_ratio = 0.0;
+  unsigned m_shift = 0;
+  double m_limit = 0.0;  // T
+  std::uint64_t m_limitBits = 0;
+  // The absolute cells of T and -T.
+  std::int64_t m_high = 0;
+  std::int64_t m_low = 0;
+  double m_absoluteShort = -1.0;
+  double m_relativeShort = 0.0;
+  std::uint64_t m_marginBits = 0;
+};
+
 // The key values of one material, in list order: a kind's values visited by KeyValueVisitor.
 // Each is a double, or an integer where integerAt has its bit set (number holds its double).
-// A material with a NaN or an infinity among them is equal to nothing and has no key.
+// A material with a value its cells cannot compare (Cells::Comparable) is equal to nothing and
+// has no key.
 struct KeyValues {
   double number[kKeyValues];
   long integer[kKeyValues];
   unsigned count = 0;
   unsigned integerAt = 0;
 
-  bool Finite() const {
-    bool finite = true;
-    for (unsigned i = 0; i < count; ++i) finite &= std::isfinite(number[i]);
-    return finite;
+  template <class Cells>
+  bool ComparableBy(const Cells& cells) const {
+    bool comparable = true;
+    for (unsigned i = 0; i < count; ++i) comparable &= cells.Comparable(number[i]);
+    return comparable;
   }
 };
 
@@ -211,7 +357,8 @@ class KeyValueVisitor {
   KeyValues& m_out;
 };
 
-// The hash a held material with these key values is filed under. Requires: values.Finite().
+// The hash a held material with these key values is filed under. Requires:
+// values.ComparableBy(cells).
 template <class Cells>
 std::uint64_t HeldHash(const KeyValues& values, const Cells& cells, unsigned kind) {
   std::uint64_t key = KindKey(kind);
@@ -236,7 +383,7 @@ class CandidateKeys {
     }
   }
 
-  // A value that is not finite: the candidate is equal to nothing.
+  // A value the cells cannot compare: the candidate is equal to nothing.
   bool None() const { return m_none; }
   // A value whose neighbourhood touches more than two cells: the keys do not cover it.
   bool Many() const { return m_many; }
@@ -255,7 +402,7 @@ class CandidateKeys {
   // The long way, for a candidate with a value near a border of its cell.
   template <class Cells>
   [[gnu::noinline]] void Spans(const KeyValues& values, const Cells& cells, unsigned kind) {
-    if (!values.Finite()) {
+    if (!values.ComparableBy(cells)) {
       m_none = true;
       return;
     }

@@ -17,6 +17,7 @@
 #include "kvComparison.h"
 #include "kvFields.h"
 #include "kvKinds.h"
+#include "kvTolerance.h"
 
 namespace Nelvar::Kivo::Materials::detail::catalog {
 
@@ -48,6 +49,24 @@ struct AccuracyRule {
   template <class K>
   [[gnu::always_inline]] static bool Equal(const K& held, const K& candidate, const Cells& cells) {
     return EqualValues(held, candidate, Accuracy{cells.Accuracy()});
+  }
+};
+
+// The comparison of a catalog with a tolerance (kvMaterialTolerance::Equal): every value a
+// kind stores. Its key values are the first kKeyValues of them: two materials equal under the
+// tolerance hold lists of the same shape (layer lists of one length), so their key values
+// correspond. Integers and flags are compared exactly.
+struct ToleranceRule {
+  typedef ToleranceCells Cells;
+
+  template <class K>
+  [[gnu::always_inline]] static void KeyValuesOf(const K& m, KeyValues& out) {
+    VisitStored(m, KeyValueVisitor(out));
+  }
+
+  template <class K>
+  [[gnu::always_inline]] static bool Equal(const K& held, const K& candidate, const Cells& cells) {
+    return EqualStored(held, candidate, Tolerance{cells.Relative(), cells.Absolute()});
   }
 };
 
@@ -119,7 +138,7 @@ template <class Rule, class K>
 void File(Index<typename Rule::Cells>& index, std::uint32_t i, unsigned kind) {
   KeyValues values;
   Rule::KeyValuesOf(static_cast<const K&>(*index.held[i]), values);
-  if (values.Finite()) {
+  if (values.ComparableBy(index.cells)) {
     index.table.Add(HeldHash(values, index.cells, kind), i, index.held[i].get(), index.next);
   }
 }

@@ -131,17 +131,12 @@ struct Index {
   // is out of date.
   double builtFor = std::numeric_limits<double>::quiet_NaN();
   unsigned builtIn = 0;
-  Cells cells{1.0};
+  Cells cells;
   Table table;
   // The next held material under the same hash, in the rings of the table; kEnd where a
   // material is not filed.
   std::vector<std::uint32_t> next;
 
-  // Whether a find can search it for this setting in this environment (which rounds to
-  // nearest).
-  bool UpToDate(double setting, unsigned environment) const {
-    return !Cells::Usable(setting) || (builtFor == setting && builtIn == environment);
-  }
   void OutOfDate() { builtFor = std::numeric_limits<double>::quiet_NaN(); }
 };
 

@@ -30,6 +30,9 @@
 //                            exactly; all others are compared within the accuracy. visit
 //                            returns whether it wants the next value: the first false ends
 //                            the walk.
+//   VisitStored(m, visit)    the same for every value Stored holds, in its order: a flag as
+//                            an integer (0 or 1), a record struct by all its fields, every
+//                            element of a layer list.
 
 #include <algorithm>
 #include <array>
@@ -467,6 +470,20 @@ KV_VISIT bool VisitValue(const char* name, const vec3d& v, Visit& visit) {
   return visit(name, v.x) && visit(name, v.y) && visit(name, v.z);
 }
 
+template <class Visit>
+KV_VISIT bool VisitValue(const Flag& f, Visit& visit) {
+  return visit(f.name, static_cast<long>(f.value));
+}
+
+template <class... F, class Visit>
+KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit);
+
+// A record struct, by all its fields.
+template <class S, class Visit>
+KV_VISIT bool VisitValue(const char* /*name*/, const S& s, Visit& visit) {
+  return VisitValues(Fields<S>::All(s), visit);
+}
+
 template <class T, class Visit>
 KV_VISIT bool VisitValue(const Field<T>& f, Visit& visit) {
   return VisitValue(f.name, f.value, visit);
@@ -476,9 +493,6 @@ template <class F, class Visit>
 KV_VISIT bool VisitValue(const Exact<F>& f, Visit& visit) {
   return VisitValue(f.field, visit);
 }
-
-template <class... F, class Visit>
-KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit);
 
 template <class Element, class List, class Visit>
 KV_VISIT bool VisitValue(const ListField<Element, List>& f, Visit& visit) {
@@ -504,6 +518,11 @@ KV_VISIT bool VisitValues(const std::tuple<F...>& fields, Visit& visit) {
 template <class K, class Visit>
 KV_VISIT void VisitEquality(const K& m, Visit&& visit) {
   VisitValues(Fields<K>::Equality(m), visit);
+}
+
+template <class K, class Visit>
+KV_VISIT void VisitStored(const K& m, Visit&& visit) {
+  VisitValues(Fields<K>::Stored(m), visit);
 }
 
 #undef KV_VISIT

@@ -7,6 +7,7 @@
 // EqualStored(a, b, tolerance) on two K objects and compiles to the pairs of that kind,
 // without a virtual call.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -48,6 +49,13 @@ struct Tolerance {
   double absolute;
 
   KV_RULE bool Equal(double x, double y) const {
+    // Most equal pairs decide here: a rounded distance below a rounded bound proves the exact
+    // distance below the exact bound, since rounding is monotone and keeps every double. The
+    // distance is the positive one of the two differences, so that it rounds in the direction
+    // the bound does, whatever the mode (the magnitude of the negative one would round the
+    // other way); a NaN stays.
+    const double d = std::max(x - y, y - x);
+    if (d < absolute || d < relative * std::max(std::fabs(x), std::fabs(y))) return true;
     if (x == y) return true;
     double a = std::fabs(x);
     double b = std::fabs(y);
