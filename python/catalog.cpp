@@ -14,6 +14,7 @@ namespace kvpy {
 namespace {
 
 using Nelvar::Kivo::Materials::kvMaterialCatalog;
+using Nelvar::Kivo::Materials::kvMaterialTolerance;
 
 // A copy of the material at index (negative from the end): the catalog keeps its own. An
 // integer beyond any index, however large, is out of range.
@@ -58,9 +59,18 @@ void BindCatalog(py::module_& m) {
       m, "kvMaterialCatalog",
       "Materials held in insertion order, with an index that finds the earliest held material "
       "h with h == m without comparing m with every one. Answers follow the shared accuracy "
-      "at each call. Holds copies: insert stores a clone, indexing and iteration give copies. "
-      "Takes the library's kinds only: an object of a Python subclass raises TypeError.")
-      .def(py::init<>())
+      "at each call; kvMaterialCatalog(tolerance) compares by equal(h, m, tolerance) instead. "
+      "Holds copies: insert stores a clone, indexing and iteration give copies. Takes the "
+      "library's kinds only: an object of a Python subclass raises TypeError.")
+      .def(py::init([](const py::object& tolerance) {
+             if (tolerance.is_none()) return new kvMaterialCatalog();
+             if (!py::isinstance<kvMaterialTolerance>(tolerance)) {
+               throw py::type_error("tolerance must be a kvMaterialTolerance or None, not " +
+                                    TypeName(tolerance));
+             }
+             return new kvMaterialCatalog(tolerance.cast<const kvMaterialTolerance&>());
+           }),
+           py::arg("tolerance") = py::none())
       .def("__len__", &kvMaterialCatalog::Size)
       .def("__getitem__", CopyAt, py::arg("index"))
       .def("__iter__",
@@ -124,7 +134,8 @@ void BindCatalog(py::module_& m) {
             return IndexOrNone(c.Find(Candidate(material, "material")));
           },
           py::arg("material"),
-          "The index of the earliest held material h with h == material, or None.")
+          "The index of the earliest held material h with h == material (or equal under the "
+          "catalog's tolerance), or None.")
       .def("reserve", &kvMaterialCatalog::Reserve, py::arg("count"),
            "Makes room for count materials in all.");
 }

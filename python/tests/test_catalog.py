@@ -94,3 +94,23 @@ def test_Catalog_InsertAllAnswersAsInsertInTurn(accuracy):
     assert len(c) == len(one_by_one) and all(a == b for a, b in zip(c, one_by_one))
     with pytest.raises(TypeError):
         c.insert_all([ms[0], None])  # type: ignore[list-item]
+
+
+def test_Catalog_WithAToleranceKeepsDensitiesApartThatTheAccuracyMerges(accuracy):
+    accuracy(1e-6)
+    steel, light = (k.kvMaterialElastic(density=rho, damp=0.0, alpha=0.0, young=210000.0,
+                                        poisson=0.3, iyld=0, yield_=0.0)
+                    for rho in (7.8e-9, 7.8e-11))
+    near = k.kvMaterialElastic(density=7.8e-9 * (1 + 1e-12), damp=0.0, alpha=0.0,
+                               young=210000.0, poisson=0.3, iyld=0, yield_=0.0)
+    tolerance = k.kvMaterialTolerance.relative(1e-9)
+    for c in (k.kvMaterialCatalog(tolerance), k.kvMaterialCatalog(tolerance=tolerance)):
+        assert c.insert_all([steel, light, near]) == [0, 1, 0]
+        assert c.find(near) == 0 and light in c
+        held = [c[i] for i in range(len(c))]
+        assert all(k.equal(h, m, tolerance) == (c.find(m) == i)
+                   for i, h in enumerate(held) for m in (steel, light))
+    assert k.kvMaterialCatalog().insert_all([steel, light]) == [0, 0]
+    assert k.kvMaterialCatalog(None).insert_all([steel, light]) == [0, 0]
+    with pytest.raises(TypeError, match="tolerance must be a kvMaterialTolerance"):
+        k.kvMaterialCatalog(1e-9)  # type: ignore[arg-type]
