@@ -3,6 +3,8 @@
 // "Dedup/<case>/<side>", the case being the number of materials (1e4, 1e5, 1e6):
 //   catalog      one Insert per material
 //   catalog-all  one InsertAll of them all
+//   tolerance, tolerance-all  the same through a catalog with a relative tolerance of 1e-9
+//                (and an absolute one of 1e-6, which the zero terms need)
 //   oracle       each material compared once with its known held twin, or cloned when it is
 //                new: the work no deduplication can avoid
 //   sort         std::sort of the same pointers, the yardstick of an n log n pass
@@ -111,7 +113,8 @@ std::unique_ptr<kvMaterial> NearDuplicate(unsigned seed, std::mt19937_64& rng) {
   } else if (auto* s = dynamic_cast<kvMaterialIsotropicShear*>(m.get())) {
     *s = kvMaterialIsotropicShear(s->Density() + move(rng), s->Damp() + move(rng),
                                   s->Alpha() + move(rng), s->Young() + move(rng),
-                                  s->Poisson() + move(rng), s->AxialReduction() + move(rng), true);
+                                  s->Poisson() + move(rng), s->AxialReduction() + move(rng),
+                                  s->SecondOrder());
   } else if (auto* g = dynamic_cast<kvMaterialGeneralSpring*>(m.get())) {
     double k[kvMaterialGeneralSpring::kTermCount];
     for (int i = 0; i < kvMaterialGeneralSpring::kTermCount; ++i) k[i] = g->K()[i] + move(rng);
@@ -183,8 +186,20 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
-// One Insert per material, or one InsertAll of them all (`all`).
-void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
+// The tolerance of the "tolerance" sides: the near-duplicates of the mix (values moved by less
+// than a quarter of the accuracy, zero terms included) are equal under it, and the distinct
+// materials are not.
+const kvMaterialTolerance kTolerance = kvMaterialTolerance::Relative(1e-9, 1e-6);
+
+// A catalog with the tolerance, or comparing by ==.
+std::unique_ptr<kvMaterialCatalog> NewCatalog(bool tolerance) {
+  return tolerance ? std::make_unique<kvMaterialCatalog>(kTolerance)
+                   : std::make_unique<kvMaterialCatalog>();
+}
+
+// One Insert per material, or one InsertAll of them all (`all`), into a catalog with the
+// tolerance or comparing by ==.
+void DedupCatalog(benchmark::State& state, std::size_t n, bool all, bool tolerance) {
   const Model& model = MixedModel(n);
   std::vector<std::size_t> indexes(n);
   const auto build = [&](kvMaterialCatalog& catalog) {
@@ -198,7 +213,7 @@ void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
   // catalog's time (one allocation per held material), next to nothing of the scan's.
   kvbench::Count(false);
   for (auto _ : state) {
-    auto catalog = std::make_unique<kvMaterialCatalog>();
+    auto catalog = NewCatalog(tolerance);
     build(*catalog);
     benchmark::DoNotOptimize(catalog->Size());
     state.PauseTiming();
@@ -209,7 +224,8 @@ void DedupCatalog(benchmark::State& state, std::size_t n, bool all) {
   // The bytes of one more catalog built alike, and of its held clones alone, without the
   // vector that would own them.
   const std::size_t before = kvbench::HeldBytes();
-  kvMaterialCatalog catalog;
+  const std::unique_ptr<kvMaterialCatalog> counted = NewCatalog(tolerance);
+  kvMaterialCatalog& catalog = *counted;
   build(catalog);
   const std::size_t held = catalog.Size();
   const auto catalogBytes = static_cast<double>(kvbench::HeldBytes() - before);
@@ -386,10 +402,14 @@ int main(int argc, char** argv) {
   for (const auto& size : sizes) {
     const std::string prefix = std::string("Dedup/") + size.name + "/";
     const std::size_t n = size.count;
-    benchmark::RegisterBenchmark((prefix + "catalog").c_str(), DedupCatalog, n, false)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((prefix + "catalog-all").c_str(), DedupCatalog, n, true)
-        ->Unit(benchmark::kMillisecond);
+    for (bool tolerance : {false, true}) {
+      const std::string side = tolerance ? "tolerance" : "catalog";
+      benchmark::RegisterBenchmark((prefix + side).c_str(), DedupCatalog, n, false, tolerance)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((prefix + side + "-all").c_str(), DedupCatalog, n, true,
+                                   tolerance)
+          ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark((prefix + "oracle").c_str(), DedupOracle, n)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((prefix + "sort").c_str(), SortPointers, n)
@@ -402,8 +422,8 @@ int main(int argc, char** argv) {
   for (bool tiny : {false, true}) {
     const std::string prefix = tiny ? "Dedup/tiny-accuracy/" : "Dedup/worst/";
     for (bool scan : {false, true}) {
-      benchmark::RegisterBenchmark((prefix + (scan ? "scan" : "catalog")).c_str(), DedupWorst,
-                                   tiny, scan, 10000)
+      benchmark::RegisterBenchmark((prefix + (scan ? "scan" : "catalog")).c_str(), DedupWorst, tiny,
+                                   scan, 10000)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -33,6 +33,8 @@ RATIOS = [
     ("Dedup", "catalog", "sort", {"1e6": 0.5}),
     ("Dedup", "catalog-all", "sort", {"1e6": 0.5}),
     ("Dedup", "catalog", "scan", {"worst": 1.1, "tiny-accuracy": 1.1}),
+    ("Dedup", "tolerance", "catalog", {"1e5": 1.5, "1e6": 1.5}),
+    ("Dedup", "tolerance-all", "catalog-all", {"1e5": 1.5, "1e6": 1.5}),
     ("RecordWrite", "lib", "to_chars", 1.5),
     ("RecordRead", "lib", "dom", 2.0),
 ]
@@ -40,7 +42,7 @@ RATIOS = [
 # A benchmark name pattern, what the row shows, the value from its counters, and the target
 # the value must not exceed.
 COUNTERS = [
-    (r"Dedup/(1e\d)/catalog(-all)?", "bytes per held beyond its clone",
+    (r"Dedup/(1e\d)/(catalog|tolerance)(-all)?", "bytes per held beyond its clone",
      lambda c: c["catalog_bytes_per_held"] - c["clone_bytes_per_held"], 64.0),
     (r"RecordRead/(1e\d)/lib", "peak above the materials / document",
      lambda c: c["peak_ratio"], 2.0),
