@@ -216,7 +216,8 @@ TEST(MaterialCatalogTolerance, NeverMergesObjectsOfHostClasses) {
   EXPECT_EQ(catalog.Insert(host), 1u);
   EXPECT_EQ(catalog.Insert(host), 2u);
   EXPECT_EQ(catalog.Find(host), kNone);
-  EXPECT_EQ(typeid(catalog[1]), typeid(kvtest::HostElastic));
+  const kvMaterial& held = catalog[1];
+  EXPECT_EQ(typeid(held), typeid(kvtest::HostElastic));
   EXPECT_EQ(catalog.Find(Steel(7.85e-9, 210000.0)), 0u);
 }
 
