@@ -95,33 +95,28 @@ TYPED_TEST(ProcessorPair, GivesTheResultsOfDoubleArithmetic) {
   }
 }
 
-// Every byte value but the four sought, in turn, so that each is seen in every lane.
-std::string Filler(std::size_t length, std::size_t shift) {
-  std::string text;
-  for (unsigned byte = static_cast<unsigned>(shift); text.size() < length; ++byte) {
-    const char c = static_cast<char>(byte & 0xFFu);
-    if (c != '"' && c != '\\' && c != '{' && c != '}') text.push_back(c);
-  }
-  return text;
-}
-
-// The first of four bytes, at every position and every length around the sixteen bytes a
-// step of the SSE2 form takes, and none found, among bytes of every other value.
-TEST(ProcessorBytes, FindTheFirstOfFourAsThePortableFormDoes) {
+// The mask of four bytes among 16, each byte value in every lane, at every pair of places
+// the four may take (none, one, or two of them), as the plain loop over the bytes finds it.
+TEST(ProcessorBytes, MaskTheFourAsThePortableFormDoes) {
   using Nelvar::Kivo::Materials::detail::Bytes;
   using Nelvar::Kivo::Materials::detail::PortableBytes;
-  for (std::size_t length = 0; length <= 40; ++length) {
-    for (std::size_t at = 0; at <= length; ++at) {
-      for (const char c : {'"', '\\', '{', '}'}) {
-        std::string text = Filler(length, 7 * at + static_cast<unsigned char>(c));
-        if (at < length) text[at] = c;
-        if (at + 1 < length) text[at + 1] = '"';  // a later one is not the first
-        const char* begin = text.data();
-        const char* end = begin + text.size();
-        EXPECT_EQ(Bytes::FirstOf(begin, end, '"', '\\', '{', '}') - begin, static_cast<long>(at))
-            << length << " " << at << " " << c;
-        EXPECT_EQ(PortableBytes::FirstOf(begin, end, '"', '\\', '{', '}') - begin,
-                  static_cast<long>(at));
+  const char four[] = {'"', '\\', '{', '}'};
+  for (unsigned shift = 0; shift < 256; ++shift) {
+    char text[16];
+    for (unsigned i = 0; i < 16; ++i) text[i] = static_cast<char>((shift + 17 * i) & 0xFFu);
+    for (unsigned at = 0; at <= 16; ++at) {
+      for (unsigned second = at; second <= 16; ++second) {
+        char probe[16];
+        std::memcpy(probe, text, sizeof probe);
+        if (at < 16) probe[at] = four[(shift + at) % 4];
+        if (second < 16) probe[second] = four[(shift + second + 1) % 4];
+        unsigned expected = 0;
+        for (unsigned i = 0; i < 16; ++i) {
+          for (const char c : four) expected |= static_cast<unsigned>(probe[i] == c) << i;
+        }
+        EXPECT_EQ(Bytes::Mask16(probe, '"', '\\', '{', '}'), expected) << shift << " " << at;
+        EXPECT_EQ(PortableBytes::Mask16(probe, '"', '\\', '{', '}'), expected)
+            << shift << " " << at;
       }
     }
   }

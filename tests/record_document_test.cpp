@@ -84,6 +84,26 @@ TEST(MaterialDocument_Names, ComeBackAndAreWrittenAgainUnchanged) {
             kvMaterialRecord::WriteDocument(model));
 }
 
+// The bounds of a record are found outside its strings: braces, quotes and backslashes in a
+// name, at every place relative to the 16-byte steps of the scan, the text ending anywhere.
+TEST(MaterialDocument_Names, HoldBracesQuotesAndBackslashesAnywhere) {
+  const Materials model = Model();
+  for (std::size_t shift = 0; shift < 40; ++shift) {
+    kvMaterialNames names;
+    names.SetName(0, std::string(shift, 'x') + "}\\\"{\\" + std::string(shift % 7, '}'));
+    names.SetName(1, std::string(shift % 5, '\\'));
+    const std::string text = kvMaterialRecord::WriteDocument(model, names);
+    kvMaterialNames read;
+    const Materials back = kvMaterialRecord::ReadDocument(text, read);
+    ASSERT_EQ(back.size(), 3u) << text;
+    EXPECT_EQ(read.Name(0), names.Name(0));
+    EXPECT_EQ(read.Name(1), names.Name(1));
+    // Cut before its last record ends, the document is unterminated there.
+    const std::string cut = text.substr(0, text.rfind('}', text.size() - 3));
+    EXPECT_EQ(ErrorOf([&] { kvMaterialRecord::ReadDocument(cut); }).Path(), "materials[2]") << cut;
+  }
+}
+
 TEST(MaterialDocument_Names, FindGivesTheFirstOfANameAndFollowsChanges) {
   kvMaterialNames names;
   EXPECT_EQ(names.Find("a"), kvMaterialNames::kNone);

@@ -975,37 +975,55 @@ class Scanner {
   void SkipObject() { SkipComposite('{', '}', "unterminated record"); }
 
   // Past the close that ends the object or array starting at m_p: opens and closes of its
-  // kind are counted outside strings.
+  // kind are counted outside strings. The text is taken 16 bytes at a time, as a mask of the
+  // bytes that matter ('"', '\\', open, close), whose bits are walked in order; the last
+  // bytes, fewer than 16, from a copy padded with spaces.
   void SkipComposite(char open, char close, const char* unterminated) {
     const char* start = m_p;
+    const std::size_t size = static_cast<std::size_t>(m_end - m_p);
     std::size_t depth = 0;
     bool inString = false;
-    for (m_p = NextSpecial(m_p, m_end, open, close); m_p != m_end;
-         m_p = NextSpecial(m_p + 1, m_end, open, close)) {
-      const char c = *m_p;
-      if (inString) {
-        if (c == '\\') {
-          if (m_p + 1 == m_end) break;
-          ++m_p;
+    unsigned escaped = 0;  // 1 where the byte after a backslash opens the next block
+    for (std::size_t at = 0; at < size; at += 16) {
+      const char* block = start + at;
+      unsigned mask;
+      if (size - at >= 16) {
+        mask = Bytes::Mask16(block, '"', '\\', open, close);
+      } else {
+        char tail[16];
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, block, size - at);
+        mask = Bytes::Mask16(tail, '"', '\\', open, close);
+      }
+      mask &= ~escaped;
+      escaped = 0;
+      while (mask != 0) {
+        const unsigned i = static_cast<unsigned>(__builtin_ctz(mask));
+        mask &= mask - 1;
+        const char c = block[i];
+        if (inString) {
+          if (c == '\\') {
+            // The next byte is escaped, whatever it is.
+            if (i == 15) {
+              escaped = 1;
+            } else {
+              mask &= ~(2u << i);
+            }
+          } else if (c == '"') {
+            inString = false;
+          }
         } else if (c == '"') {
-          inString = false;
+          inString = true;
+        } else if (c == open) {
+          ++depth;
+        } else if (c == close && --depth == 0) {
+          m_p = block + i + 1;
+          return;
         }
-      } else if (c == '"') {
-        inString = true;
-      } else if (c == open) {
-        ++depth;
-      } else if (c == close && --depth == 0) {
-        ++m_p;
-        return;
       }
     }
     m_p = start;
     Fail(unterminated);
-  }
-
-  // The first of '"', '\\', open and close in [p, end), or end.
-  static const char* NextSpecial(const char* p, const char* end, char open, char close) {
-    return Bytes::FirstOf(p, end, '"', '\\', open, close);
   }
 
   OdIn& m_reader;

@@ -102,33 +102,29 @@ typedef Sse2Pair Pair;
 typedef PortablePair Pair;
 #endif
 
-// The first byte in [p, end) that is one of a, b, c and d, or end: how the record reader
-// finds the bounds of a record, whose bytes are mostly digits.
+// Which of the 16 bytes at p are one of a, b, c and d: bit i of the mask for p[i]. All 16
+// must be readable. How the record reader finds the bounds of a record: it walks the bits,
+// and loads the next 16 bytes only when they are spent.
 struct PortableBytes {
-  KV_KERNEL static const char* FirstOf(const char* p, const char* end, char a, char b, char c,
-                                       char d) {
-    while (p != end && *p != a && *p != b && *p != c && *p != d) ++p;
-    return p;
+  KV_KERNEL static unsigned Mask16(const char* p, char a, char b, char c, char d) {
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      const char x = p[i];
+      mask |= static_cast<unsigned>(x == a || x == b || x == c || x == d) << i;
+    }
+    return mask;
   }
 };
 
 #ifdef KVMATERIALS_SSE2
-// Sixteen bytes at a time, the last fewer than sixteen as the portable form does.
 struct Sse2Bytes {
-  KV_KERNEL static const char* FirstOf(const char* p, const char* end, char a, char b, char c,
-                                       char d) {
-    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
-    while (end - p >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i found =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, va), _mm_cmpeq_epi8(bytes, vb)),
-                       _mm_or_si128(_mm_cmpeq_epi8(bytes, vc), _mm_cmpeq_epi8(bytes, vd)));
-      const int mask = _mm_movemask_epi8(found);
-      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-      p += 16;
-    }
-    return PortableBytes::FirstOf(p, end, a, b, c, d);
+  KV_KERNEL static unsigned Mask16(const char* p, char a, char b, char c, char d) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8(d))));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
   }
 };
 
