@@ -54,7 +54,12 @@ double BorderBetween(const Cells& cells, double x, double far) {
   std::int64_t inside = Ordered(x), outside = Ordered(far);
   const std::uint64_t cell = cells.Of(x);
   if (cells.Of(far) == cell) return x;
-  while (inside - outside > 1 || outside - inside > 1) {
+  // The distance as unsigned: the two may lie 2^63 or more apart.
+  const auto apart = [](std::int64_t a, std::int64_t b) {
+    return a > b ? static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)
+                 : static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a);
+  };
+  while (apart(inside, outside) > 1) {
     const std::int64_t middle = inside / 2 + outside / 2 + (inside % 2 + outside % 2) / 2;
     (cells.Of(FromOrdered(middle)) == cell ? inside : outside) = middle;
   }
