@@ -103,7 +103,11 @@ rc::Gen<Recipe> genPlain(const Recipe& r) {
 rc::Gen<Recipe> genPlacedNeighbour(const Recipe& r, const kvMaterialTolerance& t) {
   return rc::gen::exec([r, t] {
     Recipe n = r;
-    if (*rc::gen::inRange(0, 6) == 0) n.flag = !n.flag;
+    // The flag changes where it leaves the layout as it is (not a mass's scalar for its terms).
+    if (kvtest::RealCount(n.kind, 0, false) == kvtest::RealCount(n.kind, 0, true) &&
+        *rc::gen::inRange(0, 6) == 0) {
+      n.flag = !n.flag;
+    }
     if (!n.integers.empty() && *rc::gen::inRange(0, 6) == 0) ++n.integers[0];
     const int moves = *rc::gen::inRange(0, 4);
     for (int i = 0; i < moves && !n.reals.empty(); ++i) {
