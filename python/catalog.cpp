@@ -96,10 +96,11 @@ void BindCatalog(py::module_& m) {
       .def(
           "insert_all",
           [](kvMaterialCatalog& c, const py::object& sequence) {
-            const std::vector<const kvMaterial*> materials =
+            const HeldMaterials held =
                 MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
                   RefuseSubclass(item, "materials[" + std::to_string(i) + "]");
                 });
+            const std::vector<const kvMaterial*>& materials = held.materials;
             for (std::size_t i = 0; i < materials.size(); ++i) {
               if (materials[i] == nullptr) {
                 throw py::type_error("materials[" + std::to_string(i) +

@@ -449,18 +449,17 @@ ArraysInsert FindArraysInsert(PyTypeObject* kind) {
   return nullptr;
 }
 
-std::vector<void*> ValuesOfKind(py::handle sequence, const py::detail::type_info* type) {
+HeldValues ValuesOfKind(py::handle sequence, const py::detail::type_info* type) {
   const std::string kind = ShortName(type);
   if (!IsSequence(sequence)) {
     throw py::type_error("materials must be a sequence of " + kind + ", not " + TypeName(sequence));
   }
-  const py::object items = py::reinterpret_steal<py::object>(
-      PySequence_Fast(sequence.ptr(), "materials must be a sequence"));
-  if (!items) throw py::error_already_set();
-  const Py_ssize_t size = PySequence_Fast_GET_SIZE(items.ptr());
-  std::vector<void*> values(static_cast<std::size_t>(size));
+  HeldValues held{py::reinterpret_steal<py::tuple>(PySequence_Tuple(sequence.ptr())), {}};
+  if (!held.items) throw py::error_already_set();
+  const auto size = static_cast<Py_ssize_t>(held.items.size());
+  held.values.resize(static_cast<std::size_t>(size));
   for (Py_ssize_t i = 0; i < size; ++i) {
-    PyObject* item = PySequence_Fast_GET_ITEM(items.ptr(), i);
+    PyObject* item = PyTuple_GET_ITEM(held.items.ptr(), i);
     if (Py_TYPE(item) != type->type) {
       const std::string where = "materials[" + std::to_string(i) + "]";
       if (AsMaterial(item) == nullptr) {
@@ -481,9 +480,9 @@ std::vector<void*> ValuesOfKind(py::handle sequence, const py::detail::type_info
       throw py::type_error("materials[" + std::to_string(i) +
                            "] holds no material (its __init__ was not called)");
     }
-    values[static_cast<std::size_t>(i)] = value;
+    held.values[static_cast<std::size_t>(i)] = value;
   }
-  return values;
+  return held;
 }
 
 }  // namespace kvpy

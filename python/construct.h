@@ -558,9 +558,14 @@ void RegisterArraysInsert(PyTypeObject* kind, ArraysInsert insert);
 ArraysInsert FindArraysInsert(PyTypeObject* kind);
 
 // The values (T*, for the T of `type`) of the materials of a sequence, all of exactly the
-// class `type`, in order: TypeError naming the index of the first item of another class (a
-// Python subclass included) or no material.
-std::vector<void*> ValuesOfKind(py::handle sequence, const py::detail::type_info* type);
+// class `type`, in order, and the tuple of the items that holds them (as MaterialsOf):
+// TypeError naming the index of the first item of another class (a Python subclass included)
+// or no material.
+struct HeldValues {
+  py::tuple items;
+  std::vector<void*> values;
+};
+HeldValues ValuesOfKind(py::handle sequence, const py::detail::type_info* type);
 
 template <class Spec>
 class Construction {
@@ -822,9 +827,9 @@ class Construction {
 
   // to_arrays: every field of materials of exactly this kind.
   static py::dict ToArrays(const py::object& sequence) {
-    const std::vector<void*> values = ValuesOfKind(sequence, Type());
-    std::vector<const T*> ms(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) ms[i] = static_cast<const T*>(values[i]);
+    const HeldValues held = ValuesOfKind(sequence, Type());
+    std::vector<const T*> ms(held.values.size());
+    for (std::size_t i = 0; i < ms.size(); ++i) ms[i] = static_cast<const T*>(held.values[i]);
     py::dict out;
     WriteAll(out, ms, AllFields());
     return out;

@@ -64,7 +64,7 @@ kvMaterialNames NamesOf(py::handle names) {
   return result;
 }
 
-std::vector<const kvMaterial*> DocumentMaterials(const py::object& sequence) {
+HeldMaterials DocumentMaterials(const py::object& sequence) {
   return MaterialsOf(sequence, "materials", [](std::size_t i, py::handle item) {
     throw kvMaterialRecordError(
         "materials[" + std::to_string(i) + "]", 0,
@@ -151,9 +151,9 @@ def from_record(record: str) -> "kvMaterial":
   m.def(
       "to_document",
       [](const py::object& sequence, const py::object& names) {
-        const std::vector<const kvMaterial*> materials = DocumentMaterials(sequence);
-        if (names.is_none()) return kvMaterialRecord::WriteDocument(materials);
-        return kvMaterialRecord::WriteDocument(materials, NamesOf(names));
+        const HeldMaterials held = DocumentMaterials(sequence);
+        if (names.is_none()) return kvMaterialRecord::WriteDocument(held.materials);
+        return kvMaterialRecord::WriteDocument(held.materials, NamesOf(names));
       },
       py::arg("materials"), py::arg("names") = py::none(),
       "One document (a str) of the records of the materials, in order, with their names: a "
@@ -170,9 +170,9 @@ def from_record(record: str) -> "kvMaterial":
   m.def(
       "_write_document_file",
       [](const std::string& path, const py::object& sequence, const py::object& names) {
-        const std::vector<const kvMaterial*> materials = DocumentMaterials(sequence);
-        if (names.is_none()) return kvMaterialRecord::WriteDocumentFile(path, materials);
-        kvMaterialRecord::WriteDocumentFile(path, materials, NamesOf(names));
+        const HeldMaterials held = DocumentMaterials(sequence);
+        if (names.is_none()) return kvMaterialRecord::WriteDocumentFile(path, held.materials);
+        kvMaterialRecord::WriteDocumentFile(path, held.materials, NamesOf(names));
       },
       py::arg("path"), py::arg("materials"), py::arg("names"));
   m.def(

@@ -154,32 +154,37 @@ const kvMaterial* AsMaterial(py::handle obj);
 // The same, raising TypeError naming `what` when obj is no material.
 const kvMaterial& MaterialOf(py::handle obj, const std::string& what);
 
-// The materials of a sequence argument (any sequence but text), None as a null pointer. An
-// item that is not a material raises TypeError naming `what` and its index; refuse(index,
-// item) is called first for an item of a Python subclass, and may raise.
+// The materials of a sequence argument (any sequence but text), None as a null pointer, and
+// the tuple of its items that holds each of them: whatever Python code runs while C++ reads
+// them (a sequence that makes its items as they are read, an argument read later that
+// empties the list), they live as long as the result. An item that is not a material raises
+// TypeError naming `what` and its index; refuse(index, item) is called first for an item of a
+// Python subclass, and may raise.
+struct HeldMaterials {
+  py::tuple items;
+  std::vector<const kvMaterial*> materials;
+};
 template <class Refuse>
-std::vector<const kvMaterial*> MaterialsOf(py::handle sequence, const std::string& what,
-                                           Refuse&& refuse) {
+HeldMaterials MaterialsOf(py::handle sequence, const std::string& what, Refuse&& refuse) {
   if (!IsSequence(sequence)) {
     throw py::type_error(what + " must be a sequence of materials, not " + TypeName(sequence));
   }
-  const py::object items =
-      py::reinterpret_steal<py::object>(PySequence_Fast(sequence.ptr(), "a sequence of materials"));
-  if (!items) throw py::error_already_set();
-  const Py_ssize_t size = PySequence_Fast_GET_SIZE(items.ptr());
-  std::vector<const kvMaterial*> materials(static_cast<std::size_t>(size));
-  for (Py_ssize_t i = 0; i < size; ++i) {
-    const py::handle item = PySequence_Fast_GET_ITEM(items.ptr(), i);
+  HeldMaterials held{py::reinterpret_steal<py::tuple>(PySequence_Tuple(sequence.ptr())), {}};
+  if (!held.items) throw py::error_already_set();
+  const std::size_t size = held.items.size();
+  held.materials.resize(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    const py::handle item = PyTuple_GET_ITEM(held.items.ptr(), static_cast<Py_ssize_t>(i));
     if (item.is_none()) continue;
     const kvMaterial* material = AsMaterial(item);
     if (material == nullptr) {
       throw py::type_error(what + "[" + std::to_string(i) + "] must be a kvMaterial, not " +
                            TypeName(item));
     }
-    if (!IsBoundClass(item)) refuse(static_cast<std::size_t>(i), item);
-    materials[static_cast<std::size_t>(i)] = material;
+    if (!IsBoundClass(item)) refuse(i, item);
+    held.materials[i] = material;
   }
-  return materials;
+  return held;
 }
 
 // Sets the density, damping and alpha of m and nothing else, as C++ sets them by assignment

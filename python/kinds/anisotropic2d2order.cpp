@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "bindings.h"
 #include "construct.h"
 #include "support.h"
@@ -85,6 +87,10 @@ struct LayersField {
       if (count < 0) {
         throw py::value_error("layers[" + std::to_string(i) + "] must not be negative, not " +
                               std::to_string(count));
+      }
+      // A sum beyond every size would wrap around, perhaps to the rows of attributes.
+      if (static_cast<std::size_t>(count) > SIZE_MAX - c.first.back()) {
+        throw py::value_error("layers add up to more rows than attributes can have");
       }
       c.first.push_back(c.first.back() + static_cast<std::size_t>(count));
     }

@@ -181,6 +181,9 @@ BAD: List[Any] = [
      "^layers add up to 3 rows, but attributes has 2"),
     (k.kvMaterialAnisotropic2d2order, dict(layers=[3, -1]), ValueError,
      r"^layers\[1\] must not be negative"),
+    # Counts whose sum wraps around to the rows of attributes.
+    (k.kvMaterialAnisotropic2d2order, dict(layers=[10, 2**63 - 1, 2**63 - 7]), ValueError,
+     "^layers add up to more rows than attributes can have"),
     (k.kvMaterialMass, dict(mass=np.zeros(2), scalarMass=1.0), ValueError,
      "^scalarMass goes with mass given as packed terms"),
 ]
