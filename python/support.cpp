@@ -292,6 +292,85 @@ std::string ReprReal(double v) {
   return py::repr(py::float_(v));
 }
 
+namespace {
+
+// object.__dict__["__class__"], set once with the guards; never released.
+PyObject* object_class = nullptr;
+
+PyObject* GetClass(PyObject* self, void*) {
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(self));
+  Py_INCREF(type);
+  return type;
+}
+
+int SetClass(PyObject* self, PyObject* value, void*) {
+  try {
+    auto* const base = reinterpret_cast<PyTypeObject*>(py::detail::get_internals().instance_base);
+    if (value != nullptr && PyType_Check(value)) {
+      auto* to = reinterpret_cast<PyTypeObject*>(value);
+      if (!PyType_IsSubtype(to, base) ||
+          py::detail::all_type_info(to) != py::detail::all_type_info(Py_TYPE(self))) {
+        PyErr_Format(PyExc_TypeError,
+                     "__class__ assignment: '%s' objects hold a value of another C++ class "
+                     "than '%s' objects",
+                     to->tp_name, Py_TYPE(self)->tp_name);
+        return -1;
+      }
+    }
+    // object's own __class__ then applies CPython's rules (layout, deallocator, deletion).
+    return Py_TYPE(object_class)->tp_descr_set(object_class, self, value);
+  } catch (py::error_already_set& e) {
+    e.restore();
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+  }
+  return -1;
+}
+
+PyGetSetDef class_getset = {"__class__", &GetClass, &SetClass,
+                            "The class of the object: only another Python class of the same "
+                            "bound bases may be assigned.",
+                            nullptr};
+
+void GuardClasses(PyObject* dict, std::vector<PyObject*>& seen) {
+  PyObject* key = nullptr;
+  PyObject* value = nullptr;
+  std::vector<PyTypeObject*> classes;
+  for (Py_ssize_t at = 0; PyDict_Next(dict, &at, &key, &value);) {
+    if (!PyType_Check(value)) continue;
+    auto* type = reinterpret_cast<PyTypeObject*>(value);
+    const py::detail::type_info* info = py::detail::get_type_info(type);
+    if (info == nullptr || info->type != type) continue;
+    if (std::find(seen.begin(), seen.end(), value) != seen.end()) continue;
+    seen.push_back(value);
+    classes.push_back(type);
+  }
+  // Set after the walk: setting an attribute of a class changes no dict being walked, but a
+  // class may be its own scope's attribute under two names.
+  for (PyTypeObject* type : classes) {
+    const py::object descriptor =
+        py::reinterpret_steal<py::object>(PyDescr_NewGetSet(type, &class_getset));
+    // Into the class's dict, as a class statement puts it: setting the attribute of the class
+    // would set the class's own class.
+    if (!descriptor || PyDict_SetItemString(type->tp_dict, "__class__", descriptor.ptr()) != 0) {
+      throw py::error_already_set();
+    }
+    PyType_Modified(type);
+    GuardClasses(type->tp_dict, seen);
+  }
+}
+
+}  // namespace
+
+void GuardClassAssignment(py::handle scope) {
+  if (object_class == nullptr) {
+    const py::object object = py::module_::import("builtins").attr("object");
+    object_class = object.attr("__dict__")["__class__"].cast<py::object>().release().ptr();
+  }
+  std::vector<PyObject*> seen;
+  GuardClasses(py::getattr(scope, "__dict__").ptr(), seen);
+}
+
 void RefuseSecondInit(py::handle cls) {
   const py::object original = cls.attr("__init__");
   const std::string name = py::str(cls.attr("__name__"));

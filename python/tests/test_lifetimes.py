@@ -1,12 +1,15 @@
 """What Python code may do to the objects the module reads while it works: sequences whose items
-live only while they are read, an argument whose reading empties another. Each call gives its
-answer or a clean error, and never reads an object that was freed."""
+live only while they are read, an argument whose reading empties another, an object given the
+class of another. Each call gives its answer or a clean error, and never reads an object that
+was freed or that is not what its class says."""
 import gc
 from typing import Any, List
 
 import numpy as np
+import pytest
 
 import kvmaterials as k
+from conftest import one_of_each_kind
 
 
 def _springs() -> List[Any]:
@@ -69,3 +72,27 @@ def test_NamesThatEmptyTheMaterialsListWhileReadLeaveTheDocumentWhole():
     names: Any = Emptying()
     assert k.to_document(springs, names) == expected
 
+
+def test_ClassAssignmentAcrossTheModulesClassesIsRefused():
+    class Mine(k.kvMaterialElastic):
+        pass
+
+    objects = one_of_each_kind() + [
+        k.Vec3d(1, 2, 3), k.Anisotropic2d1orderAttributes(d11=1.0),
+        k.Anisotropic2d2orderAttributes(d55=2.0), k.kvMaterialNames(["a"]),
+        k.kvMaterialCatalog(), k.kvMaterialTolerance.relative(0.1), Mine()]
+    classes = {type(o) for o in objects} | {k.kvMaterial, k.kvStandardMaterial}
+    for o in objects:
+        before = type(o)
+        for cls in classes - {before}:
+            with pytest.raises(TypeError, match="__class__ assignment"):
+                o.__class__ = cls
+        assert type(o) is before
+    mine = Mine(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355)
+
+    class Other(k.kvMaterialElastic):
+        pass
+
+    # The same kind under another Python class holds no other value.
+    setattr(mine, "__class__", Other)
+    assert type(mine) is Other and mine.Young == 210
