@@ -351,10 +351,16 @@ Column<V> ValueByValue(py::handle arg, py::array a, const char* name, std::size_
   return Column<V>(std::move(values), layout.rows, per_row, layout.broadcast);
 }
 
+// What the values of an array are read as: C++ values in C order, each on its own alignment
+// (numpy keeps an array of the right dtype that is not, a view of bytes at an odd offset,
+// unless told).
+constexpr int kReadable =
+    py::array::c_style | py::array::forcecast | py::detail::npy_api::NPY_ARRAY_ALIGNED_;
+
 template <class V>
 Column<V> Cast(const py::array& a, const char* name, std::size_t width) {
   const Layout layout = LayoutOf(a, name, width);
-  const auto cast = py::array_t<V, py::array::c_style | py::array::forcecast>::ensure(a);
+  const auto cast = py::array_t<V, kReadable>::ensure(a);
   if (!cast) throw py::error_already_set();
   return Column<V>(cast, cast.data(), layout.rows, width == 0 ? 1 : width, layout.broadcast);
 }
@@ -382,8 +388,8 @@ Column<long> ReadCounts(py::handle arg, const char* name) {
   const char kind = KindOf(a);
   if (kind == 'u' && a.itemsize() >= static_cast<py::ssize_t>(sizeof(long))) {
     // Values beyond a C long are refused, naming the first.
-    const auto wide =
-        py::array_t<unsigned long long, py::array::c_style | py::array::forcecast>::ensure(a);
+    const auto wide = py::array_t<unsigned long long, kReadable>::ensure(a);
+    if (!wide) throw py::error_already_set();
     for (py::ssize_t i = 0; i < wide.size(); ++i) {
       if (wide.data()[i] > static_cast<unsigned long long>(LONG_MAX)) {
         throw py::type_error(Where{name, a.ndim() == 0 ? -1 : i}.Text() +

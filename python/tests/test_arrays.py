@@ -77,6 +77,27 @@ def test_FromArrays_BuildsWhatTheConstructorBuilds(kind, columns, rows):
     assert all(_same(a, b) for a, b in zip(kind.from_arrays(**kind.to_arrays(built)), built))
 
 
+def _misaligned(value):
+    """The same values at an odd address, where numpy keeps an array of its dtype."""
+    a = np.asarray(value)
+    out: np.ndarray = np.ndarray(a.shape, a.dtype, buffer=bytearray(a.nbytes + 1), offset=1)
+    out[...] = a
+    return out
+
+
+def _swapped(value):
+    a = np.asarray(value)
+    return a.astype(a.dtype.newbyteorder(">" if a.dtype.byteorder != ">" else "<"))
+
+
+@pytest.mark.parametrize("kind, columns, rows", TABLES, ids=_ids(TABLES))
+def test_FromArrays_ReadsArraysAtAnyAddressInAnyByteOrder(kind, columns, rows):
+    expected = [kind(*row) for row in rows]
+    for change in (_misaligned, _swapped):
+        changed = {key: v if v is None else change(v) for key, v in columns.items()}
+        assert all(_same(a, b) for a, b in zip(kind.from_arrays(**changed), expected))
+
+
 def test_FromArrays_ScalarsAloneMakeOneMaterialAndEmptyArraysNone():
     (one,) = k.kvMaterialMass.from_arrays(ndof=3, mass=2.5)
     assert _same(one, k.kvMaterialMass(3, 2.5))
