@@ -31,6 +31,15 @@
 
 PYBIND11_DECLARE_HOLDER_TYPE(T, boost::shared_ptr<T>)
 
+// What the module does with pybind11's objects (construct.h lays them out and replaces
+// their classes' allocator and __init__; both read its type records and raise through its
+// translators) follows pybind11 2.10 and its internals version 4: docs/maintainers/python.md
+// lists what it relies on. Check another version against that list before allowing it here
+// and in CMakeLists.txt.
+static_assert(PYBIND11_VERSION_MAJOR == 2 && PYBIND11_VERSION_MINOR == 10 &&
+                  PYBIND11_INTERNALS_VERSION == 4,
+              "the module builds on the internals of pybind11 2.10 only");
+
 namespace kvpy {
 
 namespace py = pybind11;
