@@ -42,5 +42,5 @@ PYBIND11_MODULE(kvmaterials, m) {
   kvpy::BindCatalog(m);
   kvpy::BindCheck(m);
   kvpy::BindRecords(m);
-  kvpy::GuardClassAssignment(m);
+  kvpy::GuardClasses(m);
 }

@@ -332,21 +332,27 @@ PyGetSetDef class_getset = {"__class__", &GetClass, &SetClass,
                             "bound bases may be assigned.",
                             nullptr};
 
-void GuardClasses(PyObject* dict, std::vector<PyObject*>& seen) {
+// What pybind11 calls for the memory of the value of an object that holds none, to give the
+// binding as the object's value, uninitialised.
+void* NoValue(std::size_t) {
+  throw py::type_error("the object holds no value: its __init__ was not called");
+}
+
+void GuardScope(PyObject* dict, std::vector<PyObject*>& seen) {
   PyObject* key = nullptr;
   PyObject* value = nullptr;
   std::vector<PyTypeObject*> classes;
   for (Py_ssize_t at = 0; PyDict_Next(dict, &at, &key, &value);) {
     if (!PyType_Check(value)) continue;
     auto* type = reinterpret_cast<PyTypeObject*>(value);
-    const py::detail::type_info* info = py::detail::get_type_info(type);
+    py::detail::type_info* info = py::detail::get_type_info(type);
     if (info == nullptr || info->type != type) continue;
     if (std::find(seen.begin(), seen.end(), value) != seen.end()) continue;
     seen.push_back(value);
     classes.push_back(type);
+    info->operator_new = &NoValue;
   }
-  // Set after the walk: setting an attribute of a class changes no dict being walked, but a
-  // class may be its own scope's attribute under two names.
+  // Changed after the walk, so that no dict changes while it is walked.
   for (PyTypeObject* type : classes) {
     const py::object descriptor =
         py::reinterpret_steal<py::object>(PyDescr_NewGetSet(type, &class_getset));
@@ -356,19 +362,19 @@ void GuardClasses(PyObject* dict, std::vector<PyObject*>& seen) {
       throw py::error_already_set();
     }
     PyType_Modified(type);
-    GuardClasses(type->tp_dict, seen);
+    GuardScope(type->tp_dict, seen);
   }
 }
 
 }  // namespace
 
-void GuardClassAssignment(py::handle scope) {
+void GuardClasses(py::handle scope) {
   if (object_class == nullptr) {
     const py::object object = py::module_::import("builtins").attr("object");
     object_class = object.attr("__dict__")["__class__"].cast<py::object>().release().ptr();
   }
   std::vector<PyObject*> seen;
-  GuardClasses(py::getattr(scope, "__dict__").ptr(), seen);
+  GuardScope(py::getattr(scope, "__dict__").ptr(), seen);
 }
 
 void RefuseSecondInit(py::handle cls) {

@@ -216,12 +216,15 @@ std::string ReprReal(double v);
 // Makes a second call of __init__ on a live object raise TypeError instead of doing nothing.
 void RefuseSecondInit(py::handle cls);
 
-// Gives every class bound in scope (a module, and the classes nested in its classes) a
-// __class__ that refuses a class holding another C++ value: CPython would let an object of
-// one bound class take any other of the same layout, and the object would then be read as a
-// value it does not hold. A Python subclass may still take another Python class of the same
-// bound bases, under CPython's own rules.
-void GuardClassAssignment(py::handle scope);
+// Guards every class bound in scope (a module, and the classes nested in its classes) against
+// objects read as values they do not hold:
+// - __class__ refuses a class holding another C++ value: CPython would let an object of one
+//   bound class take any other of the same layout. A Python subclass may still take another
+//   Python class of the same bound bases, under CPython's own rules.
+// - an object made by __new__ alone, whose __init__ was never called, raises TypeError when
+//   a binding reads it: pybind11 would hand the binding fresh, uninitialised memory as its
+//   value. __init__ still builds it.
+void GuardClasses(py::handle scope);
 
 // One double field of an attribute record, under its C++ name.
 template <class Record>

@@ -96,3 +96,28 @@ def test_ClassAssignmentAcrossTheModulesClassesIsRefused():
     # The same kind under another Python class holds no other value.
     setattr(mine, "__class__", Other)
     assert type(mine) is Other and mine.Young == 210
+
+
+
+def test_ObjectsMadeByNewAloneHoldNoValueUntilTheirInit():
+    class Mine(k.kvMaterialMass):
+        pass
+
+    describe = lambda o: o.description()  # noqa: E731
+    # (class, arguments of its __init__, a read of the object)
+    cases: List[Any] = [(type(m), (), describe) for m in one_of_each_kind()] + [
+        (Mine, (), describe), (k.Vec3d, (1, 2, 3), lambda o: o.x),
+        (k.Anisotropic2d1orderAttributes, (), lambda o: o.d11),
+        (k.kvMaterialNames, (["a"],), len), (k.kvMaterialCatalog, (), len)]
+    for cls, args, read in cases:
+        empty = cls.__new__(cls)
+        with pytest.raises(TypeError, match="holds no value"):
+            read(empty)
+        if issubclass(cls, k.kvMaterial):
+            with pytest.raises(TypeError, match="its __init__ was not called"):
+                k.kvMaterialCatalog().insert(empty)
+            if cls is not Mine:
+                with pytest.raises(TypeError, match="its __init__ was not called"):
+                    cls.to_arrays([empty])
+        cls.__init__(empty, *args)
+        assert read(empty) == read(cls(*args)), cls.__name__
