@@ -357,11 +357,21 @@ Column<V> ValueByValue(py::handle arg, py::array a, const char* name, std::size_
 constexpr int kReadable =
     py::array::c_style | py::array::forcecast | py::detail::npy_api::NPY_ARRAY_ALIGNED_;
 
+// a as an array of V read so: a itself when it is one, else a copy. numpy's own error when
+// it cannot make one (MemoryError for a broadcast view of more values than memory holds).
+template <class V>
+py::array_t<V> Readable(py::handle a) {
+  PyObject* array = py::detail::npy_api::get().PyArray_FromAny_(
+      a.ptr(), py::dtype::of<V>().release().ptr(), 0, 0,
+      py::detail::npy_api::NPY_ARRAY_ENSUREARRAY_ | kReadable, nullptr);
+  if (array == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::array_t<V>>(array);
+}
+
 template <class V>
 Column<V> Cast(const py::array& a, const char* name, std::size_t width) {
   const Layout layout = LayoutOf(a, name, width);
-  const auto cast = py::array_t<V, kReadable>::ensure(a);
-  if (!cast) throw py::error_already_set();
+  const py::array_t<V> cast = Readable<V>(a);
   return Column<V>(cast, cast.data(), layout.rows, width == 0 ? 1 : width, layout.broadcast);
 }
 
@@ -388,8 +398,7 @@ Column<long> ReadCounts(py::handle arg, const char* name) {
   const char kind = KindOf(a);
   if (kind == 'u' && a.itemsize() >= static_cast<py::ssize_t>(sizeof(long))) {
     // Values beyond a C long are refused, naming the first.
-    const auto wide = py::array_t<unsigned long long, kReadable>::ensure(a);
-    if (!wide) throw py::error_already_set();
+    const py::array_t<unsigned long long> wide = Readable<unsigned long long>(a);
     for (py::ssize_t i = 0; i < wide.size(); ++i) {
       if (wide.data()[i] > static_cast<unsigned long long>(LONG_MAX)) {
         throw py::type_error(Where{name, a.ndim() == 0 ? -1 : i}.Text() +
@@ -410,9 +419,8 @@ Column<std::uint8_t> ReadFlags(py::handle arg, const char* name) {
   if (KindOf(a) == 'b') {
     // Read as bytes: a numpy bool holds one, and any byte but 0 is true.
     const Layout layout = LayoutOf(a, name, 0);
-    const auto bytes = py::array_t<std::uint8_t, py::array::c_style>::ensure(
-        a.attr("view")(py::dtype::of<std::uint8_t>()));
-    if (!bytes) throw py::error_already_set();
+    const py::array_t<std::uint8_t> bytes =
+        Readable<std::uint8_t>(a.attr("view")(py::dtype::of<std::uint8_t>()));
     return Column<std::uint8_t>(bytes, bytes.data(), layout.rows, 1, layout.broadcast);
   }
   return ValueByValue<std::uint8_t>(arg, a, name, 0, [](py::handle v, const Where& where) {

@@ -188,6 +188,12 @@ BAD: List[Any] = [
     (k.kvMaterialElastic, dict(iyld=np.array([1, 2**64 - 1], dtype=np.uint64)), TypeError,
      r"^iyld\[1\] must be an integer within a C long"),
     (k.kvMaterialElastic, dict(bogus=1), TypeError, "unexpected keyword argument 'bogus'"),
+    # Views of more values than any memory holds, which must be copied to be read.
+    (k.kvMaterialElastic, dict(young=np.broadcast_to(1.0, (2**59,))), MemoryError, ""),
+    (k.kvMaterialElastic, dict(iyld=np.broadcast_to(np.uint64(1), (2**59,))), MemoryError,
+     ""),
+    (k.kvMaterialIsotropicShear, dict(secondOrder=np.broadcast_to(True, (2**62,))),
+     MemoryError, ""),
     (k.kvMaterialIsotropicShear, dict(secondOrder=np.array([1, 0])), TypeError,
      r"^secondOrder\[0\] must be a bool, not int"),
     (k.kvMaterialGeneralSpring, dict(k=np.zeros((2, 77))), ValueError,
