@@ -108,14 +108,11 @@ std::string ShortName(const py::detail::type_info* type) {
   return dot == nullptr ? name : dot + 1;
 }
 
-bool HasSimpleLayout(const py::detail::type_info* type) {
-  return py::detail::all_type_info(type->type).size() == 1 &&
-         type->holder_size_in_ptrs <= py::detail::instance_simple_holder_in_ptrs();
-}
-
-PyObject* Allocate(const py::detail::type_info* type) {
+PyObject* NewObject(const py::detail::type_info* type) {
+  // What pybind11's make_new_instance() does, the allocation checked.
   PyObject* self = type->type->tp_alloc(type->type, 0);
   if (self == nullptr) throw py::error_already_set();
+  reinterpret_cast<py::detail::instance*>(self)->allocate_layout();
   return self;
 }
 
@@ -140,93 +137,6 @@ py::object WrapAny(Holder<kvMaterial> material) {
       LibraryKinds());
   if (!result) throw py::type_error("a material of an unexpected kind");
   return result;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Blocks
-
-namespace {
-
-// What precedes each object of a kind: the block it lies in, null for one allocated alone.
-// 16 bytes, so that the object keeps the alignment of the allocation.
-struct alignas(16) ObjectHeader {
-  void* block;
-};
-
-std::size_t Round16(std::size_t n) {
-  return (n + 15) / 16 * 16;
-}
-
-}  // namespace
-
-namespace {
-
-constexpr std::size_t kBlockHead = 16;
-static_assert(sizeof(ObjectBlocks::Block) <= kBlockHead, "a block's head fits its first 16 bytes");
-
-extern "C" PyObject* ObjectAlloc(PyTypeObject* type, Py_ssize_t) {
-  const std::size_t size = Round16(static_cast<std::size_t>(type->tp_basicsize));
-  void* memory = PyObject_Malloc(sizeof(ObjectHeader) + size);
-  if (memory == nullptr) return PyErr_NoMemory();
-  std::memset(memory, 0, sizeof(ObjectHeader) + size);
-  auto* self = reinterpret_cast<PyObject*>(static_cast<char*>(memory) + sizeof(ObjectHeader));
-  return PyObject_Init(self, type);
-}
-
-void FreeBlock(void* block) {
-  PyObject_Free(block);
-}
-
-extern "C" void ObjectFree(void* self) {
-  auto* header = reinterpret_cast<ObjectHeader*>(static_cast<char*>(self) - sizeof(ObjectHeader));
-  if (header->block == nullptr) {
-    PyObject_Free(header);
-    return;
-  }
-  auto* block = static_cast<ObjectBlocks::Block*>(header->block);
-  if (--block->live == 0 && !block->open) FreeBlock(block);
-}
-
-}  // namespace
-
-void UseBlockAllocator(PyTypeObject* type) {
-  if (PyType_HasFeature(type, Py_TPFLAGS_HAVE_GC) || type->tp_itemsize != 0) {
-    throw std::logic_error("the block allocator takes objects of a fixed size, not tracked");
-  }
-  type->tp_alloc = &ObjectAlloc;
-  type->tp_free = &ObjectFree;
-  PyType_Modified(type);
-}
-
-ObjectBlocks::ObjectBlocks(PyTypeObject* type)
-    : m_type(type),
-      m_stride(sizeof(ObjectHeader) + Round16(static_cast<std::size_t>(type->tp_basicsize))),
-      m_capacity((kBlockBytes - kBlockHead) / m_stride) {}
-
-ObjectBlocks::~ObjectBlocks() {
-  Close();
-}
-
-void ObjectBlocks::Close() {
-  if (m_block == nullptr) return;
-  m_block->open = false;
-  if (m_block->live == 0) FreeBlock(m_block);
-  m_block = nullptr;
-}
-
-PyObject* ObjectBlocks::New() {
-  if (m_block == nullptr || m_next == m_capacity) {
-    Close();
-    void* memory = PyObject_Malloc(kBlockHead + m_capacity * m_stride);
-    if (memory == nullptr) throw std::bad_alloc();
-    m_block = new (memory) Block{0, true};
-    m_next = 0;
-  }
-  char* slot = reinterpret_cast<char*>(m_block) + kBlockHead + m_next++ * m_stride;
-  std::memset(slot, 0, m_stride);
-  reinterpret_cast<ObjectHeader*>(slot)->block = m_block;
-  ++m_block->live;
-  return PyObject_Init(reinterpret_cast<PyObject*>(slot + sizeof(ObjectHeader)), m_type);
 }
 
 void CloneInto(PyObject* target, const kvMaterial& source) {

@@ -112,12 +112,9 @@ const py::detail::type_info* TypeInfo(const std::type_info& type);
 // The class name of a bound type, without its module.
 std::string ShortName(const py::detail::type_info* type);
 
-// Whether objects of the type keep their value and holder inside the object, as pybind11
-// lays out an object of one bound class with a small holder.
-bool HasSimpleLayout(const py::detail::type_info* type);
-
-// A new object of exactly the type, as tp_alloc makes it: zeroed, holding no value.
-PyObject* Allocate(const py::detail::type_info* type);
+// A new object of exactly the type, holding no value, as pybind11 makes the object of a value
+// a binding returns (a __new__ set from Python is not called).
+PyObject* NewObject(const py::detail::type_info* type);
 
 // The value and holder slots of self (an object of type or of a Python subclass of it) for
 // type; TypeError when self already holds a value.
@@ -139,72 +136,21 @@ void Settle(PyObject* self, Holder<T> holder) {
   PlaceHolder(v_h, std::move(holder));
 }
 
-// The same for self, a new object of exactly the type of T made by Allocate or ObjectBlocks
-// (not yet laid out by __new__).
-template <class T>
-void SettleNew(PyObject* self, Holder<T> holder) {
-  static const py::detail::type_info* const type = TypeInfo(typeid(T));
-  static const bool simple = HasSimpleLayout(type);
-  auto* instance = reinterpret_cast<py::detail::instance*>(self);
-  if (simple) {
-    // What allocate_layout() sets for a type of one value and a small holder, without looking
-    // the type up; the allocation zeroed the value pointer and the flags.
-    instance->simple_layout = true;
-    instance->owned = true;
-  } else {
-    instance->allocate_layout();
-  }
-  // The first value and holder of an object of exactly the type are the type's.
-  py::detail::value_and_holder v_h(instance, type, 0, 0);
-  PlaceHolder(v_h, std::move(holder));
-}
-
 // The Python object of a new material of kind T, owning it through `holder`.
 template <class T>
 py::object Wrap(Holder<T> holder) {
   static const py::detail::type_info* const type = TypeInfo(typeid(T));
-  py::object self = py::reinterpret_steal<py::object>(Allocate(type));
-  SettleNew(self.ptr(), std::move(holder));
+  py::object self = py::reinterpret_steal<py::object>(NewObject(type));
+  Settle(self.ptr(), std::move(holder));
   return self;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Blocks: from_arrays makes many materials at once; it takes their Python objects and their
-// values from blocks of at most kBlockBytes each, instead of one allocation per object and one
-// per value. A block's memory goes back when the last object or value in it is freed.
+// Blocks: from_arrays makes many materials at once; it constructs their values in blocks of
+// at most kBlockBytes each, instead of one allocation per value. A block's memory goes back
+// when the last value in it is freed.
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-
-// Gives a kind's type the tp_alloc and tp_free of blocks: each object has a header of 16
-// bytes before it that names its block, or no block for an object allocated alone (by
-// tp_alloc: the constructor, __new__, copies). Python subclasses keep the allocator CPython
-// gives every class statement, and their objects never lie in a block.
-void UseBlockAllocator(PyTypeObject* type);
-
-// Hands out new objects of one type from blocks, as tp_alloc would make them.
-class ObjectBlocks {
- public:
-  explicit ObjectBlocks(PyTypeObject* type);
-  ObjectBlocks(const ObjectBlocks&) = delete;
-  ObjectBlocks& operator=(const ObjectBlocks&) = delete;
-  ~ObjectBlocks();
-  PyObject* New();
-
-  // The head of a block: its objects follow.
-  struct Block {
-    std::size_t live;  // objects handed out and not yet freed
-    bool open;         // still handing out objects
-  };
-
- private:
-  void Close();
-
-  PyTypeObject* m_type;
-  std::size_t m_stride;
-  std::size_t m_capacity;
-  Block* m_block = nullptr;
-  std::size_t m_next = 0;  // the next slot of m_block
-};
 
 // Constructs values of kind T in blocks: each call gives a holder that shares the ownership
 // of its block.
@@ -588,7 +534,6 @@ class Construction {
     // their __init__ or this one.
     type->tp_init = &Init;
     PyType_Modified(type);
-    UseBlockAllocator(type);
     RegisterArraysInsert(type, &InsertArrays);
     cls.def_static("from_arrays", &FromArrays, docs->from_arrays.c_str());
     cls.def_static("to_arrays", &ToArrays, py::arg("materials"), docs->to_arrays.c_str());
@@ -770,13 +715,12 @@ class Construction {
     (rows.Add(std::get<I>(fields).name, std::get<I>(cells)), ...);
     const std::size_t n = rows.Count();
     py::list materials(n);
-    ObjectBlocks objects(Type()->type);
     ValueBlocks<T> values;
     for (std::size_t r = 0; r < n; ++r) {
       Holder<T> value = Spec::Build(values, std::get<I>(fields).At(std::get<I>(cells), r)...);
-      PyObject* m = objects.New();
-      SettleNew(m, std::move(value));
+      PyObject* m = NewObject(Type());
       PyList_SET_ITEM(materials.ptr(), static_cast<Py_ssize_t>(r), m);  // takes the reference
+      Settle(m, std::move(value));
     }
     return materials;
   }

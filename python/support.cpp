@@ -73,12 +73,17 @@ bool IsSequence(py::handle h) {
   }
   if (IsText(h) || !PySequence_Check(h.ptr())) return false;
   // numpy's 0-d arrays offer the sequence protocol but have no length, and so may other
-  // arrays that say so by an ndim of 0. An object without a __dict__ whose type has no ndim
-  // has none: the lookup that would raise AttributeError is spared.
-  static PyObject* const ndim_name = PyUnicode_InternFromString("ndim");  // never released
-  if (Py_TYPE(h.ptr())->tp_dictoffset == 0 && ndim_name != nullptr &&
-      _PyType_Lookup(Py_TYPE(h.ptr()), ndim_name) == nullptr) {
-    return true;
+  // arrays that say so by an ndim of 0. A buffer (array('d'), a memoryview) tells its
+  // dimensions itself, sparing the lookup of ndim, which raises and clears AttributeError
+  // when there is none and costs more than reading the terms.
+  if (PyObject_CheckBuffer(h.ptr())) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(h.ptr(), &view, PyBUF_STRIDES) == 0) {
+      const bool dimensions = view.ndim != 0;
+      PyBuffer_Release(&view);
+      return dimensions;
+    }
+    PyErr_Clear();
   }
   if (PyObject_HasAttrString(h.ptr(), "ndim")) {
     const py::object ndim = py::reinterpret_borrow<py::object>(h).attr("ndim");
