@@ -6,7 +6,7 @@
 //
 // A kind's binding states its fields once, in constructor order, each a field type of this
 // file (Real, HeldReal, Count, Flag, Axes, Terms, AttributeRecord) or of its own, holding its
-// keyword and its accessor, and calls Construction<Spec>::Bind(cls). Spec provides
+// keyword and its accessor, and calls Construction<Binding>::Bind(cls). Binding provides
 //   typedef <the kind> T;
 //   static auto Fields();  // a std::tuple of fields: the constructor's, then kArraysOnly ones
 //   template <class Make> static auto Build(Make&& make, <each field's Arg>...);
@@ -204,7 +204,7 @@ py::object CopyOf(const py::object& self, const py::object& memo) {
 
 // What every kind has: clone and the copy protocol, each giving a new object of the same
 // class, a Python subclass's state included. The kind's binding then calls
-// Construction<Spec>::Bind for its constructors.
+// Construction<Binding>::Bind for its constructors.
 template <class T, class Base>
 py::class_<T, Base, Holder<T>> BindKind(py::module_& m, const char* name, const char* doc) {
   py::class_<T, Base, Holder<T>> cls(m, name, doc);
@@ -496,7 +496,7 @@ struct AttributeRecord {
 // ---------------------------------------------------------------------------------------------
 // The engine
 
-// catalog.insert_arrays(kind, **columns) for each kind: Construction<Spec>::Bind registers it.
+// catalog.insert_arrays(kind, **columns) for each kind: Construction<Binding>::Bind registers it.
 typedef py::array_t<std::int64_t> (*ArraysInsert)(kvMaterialCatalog& catalog,
                                                   const py::kwargs& columns);
 void RegisterArraysInsert(PyTypeObject* kind, ArraysInsert insert);
@@ -513,10 +513,10 @@ struct HeldValues {
 };
 HeldValues ValuesOfKind(py::handle sequence, const py::detail::type_info* type);
 
-template <class Spec>
+template <class Binding>
 class Construction {
  public:
-  typedef typename Spec::T T;
+  typedef typename Binding::T T;
 
   // Installs the constructor, from_arrays and to_arrays on cls.
   template <class Class>
@@ -545,7 +545,7 @@ class Construction {
   struct Docs {
     std::string init, from_arrays, to_arrays;
   };
-  typedef decltype(Spec::Fields()) FieldTuple;
+  typedef decltype(Binding::Fields()) FieldTuple;
   static constexpr std::size_t kFields = std::tuple_size<FieldTuple>::value;
   typedef std::make_index_sequence<kFields> AllFields;
   template <std::size_t I>
@@ -569,7 +569,7 @@ class Construction {
 
   // Never destroyed: they outlive the interpreter's last use of the module.
   static const FieldTuple& Fields() {
-    static const FieldTuple* const fields = new FieldTuple(Spec::Fields());
+    static const FieldTuple* const fields = new FieldTuple(Binding::Fields());
     return *fields;
   }
   static const py::detail::type_info* Type() {
@@ -689,7 +689,7 @@ class Construction {
   static Holder<T> FromArguments(PyObject* const* slots, std::index_sequence<I...>) {
     // Braced initialisation converts the arguments in parameter order.
     const std::tuple<decltype(Stored<I>(slots))...> stored{Stored<I>(slots)...};
-    return Spec::Build(MakeShared(), ArgumentOf<I>(std::get<I>(stored))...);
+    return Binding::Build(MakeShared(), ArgumentOf<I>(std::get<I>(stored))...);
   }
 
   // from_arrays: the cells of every keyword, then one material per row.
@@ -717,7 +717,7 @@ class Construction {
     py::list materials(n);
     ValueBlocks<T> values;
     for (std::size_t r = 0; r < n; ++r) {
-      Holder<T> value = Spec::Build(values, std::get<I>(fields).At(std::get<I>(cells), r)...);
+      Holder<T> value = Binding::Build(values, std::get<I>(fields).At(std::get<I>(cells), r)...);
       PyObject* m = NewObject(Type());
       PyList_SET_ITEM(materials.ptr(), static_cast<Py_ssize_t>(r), m);  // takes the reference
       Settle(m, std::move(value));
@@ -760,7 +760,7 @@ class Construction {
       chunk.clear();
       for (std::size_t r = first; r < first + count; ++r) {
         chunk.push_back(
-            Spec::Build(MakeIn{values}, std::get<I>(fields).At(std::get<I>(cells), r)...));
+            Binding::Build(MakeIn{values}, std::get<I>(fields).At(std::get<I>(cells), r)...));
       }
       catalog.InsertAll(chunk.data(), count, indexes.data() + first);
     }
