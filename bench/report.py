@@ -126,8 +126,10 @@ def main():
     context = runs[0]["context"]
     date = context.get("date", "")[:10] or datetime.date.today().isoformat()
     commit = f" at commit {args.commit}" if args.commit else ""
+    repetitions = max((b.get("repetitions", 1) for run in runs for b in run["benchmarks"]),
+                      default=1)
     print(f"{date}{commit}, {context['host_name']}: {context['num_cpus']} CPUs at "
-          f"{context['mhz_per_cpu']} MHz; medians of {len(runs)} runs")
+          f"{context['mhz_per_cpu']} MHz; medians of {repetitions} repetitions")
     print()
     print(f"| {'Case':<34} | {'Library':>10} | {'Held to':<34} | {'Held to':>10} | {'Figure':>7} "
           f"| {'Target':>8} |")
