@@ -26,7 +26,7 @@ import report  # noqa: E402  (the rows and their floors are report.py's one tabl
 
 
 def run(tree, binary, arguments, repetitions, min_time):
-    """The rows of one run of the binary in tree: {label: (figure, time of the library side)}."""
+    """The rows of one run of the binary in tree: {label: (figure, library time in ns)}."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run(
             [os.path.join(tree, "bench", binary), f"--benchmark_repetitions={repetitions}",
@@ -34,16 +34,11 @@ def run(tree, binary, arguments, repetitions, min_time):
              "--benchmark_report_aggregates_only=true", f"--benchmark_out={out.name}",
              "--benchmark_out_format=json"] + arguments,
             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = report.medians([json.load(open(out.name))])
-    # A ratio row shows the library's time; a counter row shows none and names its value.
-    return {(f"{label} / {held}" if lib else f"{label}: {held}"): (figure, lib)
-            for label, lib, held, _, figure, _ in report.rows(found)}
-
-
-def nanoseconds(shown):
-    """The time of a figure as report.fmt shows it (\"0.70 ms\")."""
-    value, unit = shown.split()
-    return float(value) * report.UNITS[unit]
+        with open(out.name) as results:
+            found = report.medians([json.load(results)])
+    # A ratio row has the library's time; a counter row has none and names its value.
+    return {(f"{label} / {held}" if lib_ns is not None else f"{label}: {held}"): (figure, lib_ns)
+            for label, lib_ns, held, _, figure, _ in report.rows(found)}
 
 
 def middle(values):
@@ -79,6 +74,8 @@ def main():
     width = max(len(tree) for tree in args.trees)
     print(f"{args.rounds} alternating runs of {args.binary}, medians of {args.repetitions} "
           f"repetitions each; each figure over the runs: median [middle runs]")
+    if args.rounds < 5:
+        print("fewer than five rounds: too few to judge a speed step by")
     for label in labels:
         print(f"\n{label}")
         ranges = []
@@ -89,7 +86,7 @@ def main():
             ratios = [ratio for ratio, _ in values]
             low, high = min(middle(ratios)), max(middle(ratios))
             ranges.append((low, high))
-            times = [nanoseconds(shown) for _, shown in values if shown]
+            times = [ns for _, ns in values if ns is not None]
             time = f"  time {report.fmt(statistics.median(times)):>10}" if times else ""
             print(f"  {tree:<{width}}  {statistics.median(ratios):6.3f} [{low:.3f}, {high:.3f}]"
                   f"{time}  n={len(values)}")

@@ -88,7 +88,8 @@ def fmt(ns):
 
 
 def rows(found):
-    """(label, value shown, baseline label, baseline shown, figure, target)."""
+    """(label, library time in ns, baseline label, baseline time in ns, figure, target); the
+    times are None in a counter's row."""
     cases = {}  # (operation, side) -> cases
     for name in found:
         parts = name.split("/")
@@ -104,13 +105,12 @@ def rows(found):
             label = f"{operation} {case} {side}" if side != "lib" else f"{operation} {case}"
             base_label = baseline
             ratio = time_ns(found[lib]) / time_ns(found[base])
-            yield (label, fmt(time_ns(found[lib])), base_label, fmt(time_ns(found[base])), ratio,
-                   limit)
+            yield (label, time_ns(found[lib]), base_label, time_ns(found[base]), ratio, limit)
     for pattern, what, value, limit in COUNTERS:
         for name in sorted(found, key=natural):
             if re.fullmatch(pattern, name):
                 label = name.replace("/", " ").replace(" lib", "")
-                yield (label, "", what, "", value(found[name]), limit)
+                yield (label, None, what, None, value(found[name]), limit)
 
 
 def main():
@@ -135,7 +135,8 @@ def main():
           f"| {'Target':>8} |")
     print(f"|{'-' * 36}|{'-' * 12}|{'-' * 36}|{'-' * 12}|{'-' * 9}|{'-' * 10}|")
     missed = 0
-    for label, lib, base_label, base, figure, limit in rows(found):
+    for label, lib_ns, base_label, base_ns, figure, limit in rows(found):
+        lib, base = ("", "") if lib_ns is None else (fmt(lib_ns), fmt(base_ns))
         ok = figure <= limit
         missed += not ok
         verdict = f"<= {limit:g}" + ("" if ok else " MISSED")
