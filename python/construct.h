@@ -8,7 +8,8 @@
 // file (Real, HeldReal, Count, Flag, Axes, Terms, AttributeRecord) or of its own, holding its
 // keyword and its accessor, and calls Construction<Binding>::Bind(cls). Binding provides
 //   typedef <the kind> T;
-//   static auto Fields();  // a std::tuple of fields: the constructor's, then kArraysOnly ones
+//   static auto Fields();  // a std::tuple of fields: the constructor's, then kArraysOnly ones,
+//                          // one per value of the library's Fields<T>::Stored (checked)
 //   template <class Make> static auto Build(Make&& make, <each field's Arg>...);
 // Build calls make(<the constructor's arguments>), which gives a pointer-like owner of a new
 // T, and returns it after any assignment that kArraysOnly fields need. Those are keywords of
@@ -51,6 +52,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "detail/kvFields.h"
 #include "materials/kvMaterialCatalog.h"
 #include "support.h"
 
@@ -547,6 +549,11 @@ class Construction {
   };
   typedef decltype(Binding::Fields()) FieldTuple;
   static constexpr std::size_t kFields = std::tuple_size<FieldTuple>::value;
+  typedef decltype(Nelvar::Kivo::Materials::detail::Fields<T>::Stored(
+      std::declval<const T&>())) StoredTuple;
+  static_assert(kFields == std::tuple_size<StoredTuple>::value,
+                "a binding has one field per value its kind stores: a value added to the kind "
+                "and not here would be out of Python's reach");
   typedef std::make_index_sequence<kFields> AllFields;
   template <std::size_t I>
   using FieldAt = std::decay_t<std::tuple_element_t<I, FieldTuple>>;

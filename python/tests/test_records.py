@@ -1,6 +1,7 @@
 import concurrent.futures
 import copy
 import json
+import keyword
 import math
 import pickle
 
@@ -60,6 +61,14 @@ def test_json_round_trip_through_python_keeps_the_material():
     materials = edge_materials()
     document = json.dumps(json.loads(kvmaterials.to_document(materials)), sort_keys=True)
     assert all(same(a, b) for a, b in zip(materials, kvmaterials.from_document(document)))
+
+
+def test_every_member_a_record_stores_reaches_python_under_its_name():
+    for m in one_of_each_kind():
+        record = json.loads(m.to_record())
+        del record["kind"]
+        names = {k + "_" if keyword.iskeyword(k) else k for k in record}
+        assert names <= set(type(m).to_arrays([m])), type(m).__name__
 
 
 def test_documents_keep_order():
