@@ -10,7 +10,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 
 sources=$(git ls-files 'include/*.h' 'src/*.h' 'src/*.cpp')
 clang-format --dry-run --Werror $sources
-clang-tidy -p "$build" --quiet $(git ls-files 'src/*.cpp')
+# One clang-tidy per source, as many at once as there are cores, the largest sources first so
+# that the slowest does not start last; xargs fails when any of them fails.
+git ls-files -z 'src/*.cpp' | xargs -0 ls -S | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet
 cppcheck --enable=warning,performance,portability --std=c++17 --inline-suppr --error-exitcode=1 \
   --quiet -Iinclude src/
 python3 scripts/check_links.py
