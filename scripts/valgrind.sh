@@ -13,9 +13,15 @@ export RC_PARAMS=${RC_PARAMS:-max_success=200}
 binaries=$(find "$build/tests" -maxdepth 1 -type f -executable -name '*Tests' \
   ! -name '*AllocationTests' | sort)
 [ -n "$binaries" ] || { echo "no test binaries under $build/tests" >&2; exit 1; }
-for binary in $binaries; do
-  echo "valgrind memcheck: $binary"
-  valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+# One binary per core at once. Each one's report is printed whole when it ends; any failure
+# fails the script once all have run.
+run() {
+  local report status=0
+  report=$(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
     --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
-    --track-origins=yes -q "$binary" --gtest_brief=1
-done
+    --track-origins=yes -q "$1" --gtest_brief=1 2>&1) || status=$?
+  printf 'valgrind memcheck: %s (exit %d)\n%s\n' "$1" "$status" "$report"
+  return "$status"
+}
+export -f run
+printf '%s\n' "$binaries" | xargs -P "$(nproc)" -I {} bash -c 'run "$1"' _ {}
