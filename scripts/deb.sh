@@ -23,7 +23,7 @@ for deb in "${debs[@]}"; do
   dpkg-deb --contents "$deb" | awk '{print $6, $7, $8}'
 done
 # Each package has a synopsis of its own.
-synopses=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Description | head -n 1; done)
+synopses=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Description | sed -n 1p; done)
 if [ "$(sort -u <<<"$synopses" | wc -l)" -ne ${#debs[@]} ]; then
   echo "deb.sh: the packages share a synopsis:" >&2
   echo "$synopses" >&2
@@ -59,7 +59,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${
 
 # Nothing of the project may carry a run path inside /usr.
 for f in $(dpkg -L "${packages[@]}" | grep '\.so'); do
-  if [ -f "$f" ] && [ ! -L "$f" ] && readelf -d "$f" | grep -q 'R\(UN\)\?PATH'; then
+  if [ -f "$f" ] && [ ! -L "$f" ] && [[ $(readelf -d "$f") =~ R(UN)?PATH ]]; then
     echo "deb.sh: $f has a run path" >&2
     exit 1
   fi
@@ -87,7 +87,7 @@ print(kvmaterials.kvMaterialElastic(7.85, 0.05, 0.5, 210, 0.3, 1, 0.355))')
 purge
 trap - EXIT
 for p in "${packages[@]}"; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed; then
+  if [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == *" installed" ]]; then
     echo "deb.sh: $p is still installed" >&2
     exit 1
   fi

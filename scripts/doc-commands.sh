@@ -102,7 +102,7 @@ if [ "$(id -u)" -eq 0 ] && ! command -v sudo >/dev/null; then sudo() { "$@"; }; 
 '
 
 for session in "$@"; do
-  if ! names run | grep -qxF "$session"; then
+  if ! grep -qxF "$session" <<<"$(names run)"; then
     echo "doc-commands: no page has a session \"$session\"" >&2
     exit 1
   fi
