@@ -269,27 +269,31 @@ void DedupOracle(benchmark::State& state, std::size_t n) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
-// The host's loop without a catalog: compare with every material held so far.
+// The host's loop without a catalog, once: each material compared with every one held so far
+// and cloned when none is equal. Returns how many are held; freeing them is not timed.
+std::size_t ScanOnce(benchmark::State& state, const std::vector<const kvMaterial*>& materials) {
+  std::vector<std::unique_ptr<kvMaterial>> distinct;
+  for (const kvMaterial* m : materials) {
+    bool found = false;
+    for (const auto& h : distinct) {
+      if (*h == *m) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) distinct.emplace_back(m->Clone());
+  }
+  const std::size_t held = distinct.size();
+  state.PauseTiming();
+  distinct.clear();
+  state.ResumeTiming();
+  return held;
+}
+
 void DedupScan(benchmark::State& state, std::size_t n) {
   const Model& model = MixedModel(n);
   std::size_t held = 0;
-  for (auto _ : state) {
-    std::vector<std::unique_ptr<kvMaterial>> distinct;
-    for (const kvMaterial* m : model.materials) {
-      bool found = false;
-      for (const auto& h : distinct) {
-        if (*h == *m) {
-          found = true;
-          break;
-        }
-      }
-      if (!found) distinct.emplace_back(m->Clone());
-    }
-    held = distinct.size();
-    state.PauseTiming();
-    distinct.clear();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) held = ScanOnce(state, model.materials);
   if (held != model.distinct) Fail("the scan holds " + std::to_string(held) + " materials");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
@@ -344,21 +348,7 @@ void DedupWorst(benchmark::State& state, bool tiny, bool scan, std::size_t n) {
   std::size_t held = 0;
   for (auto _ : state) {
     if (scan) {
-      std::vector<std::unique_ptr<kvMaterial>> distinct;
-      for (const kvMaterial* m : worst.materials) {
-        bool found = false;
-        for (const auto& h : distinct) {
-          if (*h == *m) {
-            found = true;
-            break;
-          }
-        }
-        if (!found) distinct.emplace_back(m->Clone());
-      }
-      held = distinct.size();
-      state.PauseTiming();
-      distinct.clear();
-      state.ResumeTiming();
+      held = ScanOnce(state, worst.materials);
     } else {
       auto catalog = std::make_unique<kvMaterialCatalog>();
       for (const kvMaterial* m : worst.materials) catalog->Insert(*m);
